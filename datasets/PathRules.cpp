@@ -1,0 +1,10 @@
+#include "datasets/PathRules.h"
+
+namespace quarnet {
+
+std::size_t PathRules::LastPartStart(std::string_view path) {
+    const std::size_t separator = path.rfind(kSeparator);
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+}  // namespace quarnet

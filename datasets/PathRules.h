@@ -1,0 +1,24 @@
+#pragma once
+// The platform's path rules, in one place: which character separates folders,
+// what a root looks like and which folder stands in where none is known.
+// A build for drive-letter paths changes this class only.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quarnet {
+
+class PathRules {
+public:
+    static constexpr char kSeparator = '/';
+    // The root folder, which stands in for a remembered folder that is missing.
+    static constexpr std::string_view kRootFolder = "/";
+
+    // Position where the last part of a path begins (after the last separator).
+    static std::size_t LastPartStart(std::string_view path);
+    // Length of the root that a name directly below it keeps as its parent.
+    static constexpr std::size_t RootLength() { return kRootFolder.size(); }
+};
+
+}  // namespace quarnet

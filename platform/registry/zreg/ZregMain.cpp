@@ -1,0 +1,76 @@
+// zreg: looks at and changes the registry store, as a registry editor would.
+//   zreg query KEY          the key's values (value TAB name TAB data) and sub keys (key TAB name)
+//   zreg query KEY VALUE    the data of one value
+//   zreg set KEY VALUE TEXT sets a value, creating the key as needed
+//   zreg delete KEY VALUE   removes a value
+//   zreg add KEY            creates a key and any missing keys above it
+// Exit status: 0 done, 1 not found or the store failed, 2 wrong usage.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/AsciiText.h"
+#include "platform/registry/SqliteRegistryStore.h"
+
+namespace {
+
+using zandrel::registry::RegistryError;
+using zandrel::registry::SqliteRegistryStore;
+
+int Usage() {
+    std::cerr << "usage: zreg query KEY [VALUE]\n"
+                 "       zreg set KEY VALUE TEXT\n"
+                 "       zreg delete KEY VALUE\n"
+                 "       zreg add KEY\n";
+    return 2;
+}
+
+int Query(SqliteRegistryStore& store, const std::vector<std::string>& args) {
+    const auto values = store.ListValues(args[0]);
+    if (args.size() == 2) {
+        for (const auto& value : values) {
+            if (quarnet::EqualsIgnoreCase(value.name, args[1])) {
+                std::cout << value.data << '\n';
+                return 0;
+            }
+        }
+        std::cerr << "zreg: no value " << args[1] << " in " << args[0] << '\n';
+        return 1;
+    }
+    for (const auto& value : values) std::cout << "value\t" << value.name << '\t' << value.data << '\n';
+    for (const auto& key : store.ListSubKeys(args[0])) std::cout << "key\t" << key << '\n';
+    return 0;
+}
+
+int Run(const std::string& verb, const std::vector<std::string>& args) {
+    SqliteRegistryStore store;
+    if (verb == "query" && (args.size() == 1 || args.size() == 2)) return Query(store, args);
+    if (verb == "set" && args.size() == 3) {
+        store.CreateKeyPath(args[0]);
+        store.SetValue(args[0], args[1], args[2]);
+        return 0;
+    }
+    if (verb == "delete" && args.size() == 2) {
+        if (store.DeleteValue(args[0], args[1])) return 0;
+        std::cerr << "zreg: no value " << args[1] << " in " << args[0] << '\n';
+        return 1;
+    }
+    if (verb == "add" && args.size() == 1) {
+        store.CreateKeyPath(args[0]);
+        return 0;
+    }
+    return Usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Usage();
+    try {
+        return Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const RegistryError& e) {
+        std::cerr << "zreg: " << e.what() << '\n';
+        return 1;
+    }
+}
