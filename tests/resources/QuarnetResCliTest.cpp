@@ -44,5 +44,12 @@ TEST(QuarnetResCli, DumpListsTheWholeTableInIdOrder) {
     EXPECT_EQ(count, 655);
 }
 
+TEST(QuarnetResCli, ATranslatedLibraryReplacesTheTableWithoutARebuild) {
+    const auto result = RunCommand("QUARNET_RES_LIBRARY=" + ShellQuote(QUARNET_TRANSLATED_RES) + " " + kTool +
+                                   " 20002 25059 20003 2>/dev/null");
+    EXPECT_EQ(result.status, 1);  // 20003 is not translated
+    EXPECT_EQ(result.output, "Zandrel-Warnung\nStapel   \n");
+}
+
 }  // namespace
 }  // namespace quarnet::testing
