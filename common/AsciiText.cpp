@@ -26,9 +26,12 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 std::size_t FindIgnoreCase(std::string_view text, std::string_view key) {
+    if (key.empty()) return 0;
     if (key.size() > text.size()) return std::string_view::npos;
+    const char first = ToLowerAscii(key.front());
+    const std::string_view rest = key.substr(1);
     for (std::size_t i = 0; i + key.size() <= text.size(); ++i) {
-        if (EqualsIgnoreCase(text.substr(i, key.size()), key)) return i;
+        if (ToLowerAscii(text[i]) == first && EqualsIgnoreCase(text.substr(i + 1, rest.size()), rest)) return i;
     }
     return std::string_view::npos;
 }

@@ -70,6 +70,10 @@ std::string ReadWholeFile(const std::string& path) {
 std::vector<std::string> ParseProjectionItems(std::string_view text) {
     ItemCursor cursor(text);
     std::vector<std::string> items;
+    // One item per delimiter at most; reserving keeps a long file from moving its items again and again.
+    std::size_t delimiters = 0;
+    for (char c : text) delimiters += (c == ',' || c == '\n' || c == '\r') ? 1 : 0;
+    items.reserve(delimiters + 1);
     std::string item = cursor.ReadItem();
     while (IsComment(item)) item = cursor.ReadItem();
     items.push_back(item);

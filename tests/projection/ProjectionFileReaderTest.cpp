@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/ToolError.h"
+#include "projection/ProjectionContentSplitter.h"
+#include "projection/ProjectionFileReader.h"
+#include "tests/support/TempDir.h"
+
+namespace quarnet {
+namespace {
+
+using Items = std::vector<std::string>;
+
+struct ReadCase {
+    const char* name;
+    const char* text;
+    Items items;
+};
+
+// clang-format off
+const ReadCase kReadCases[] = {
+    {"LinesAreItems", "INPUT\nPROJECTION UTM\nEND\n", {"INPUT", "PROJECTION UTM", "END"}},
+    {"NoLineEndAtTheEnd", "INPUT\nEND", {"INPUT", "END"}},
+    {"CrLfAndLoneCr", "INPUT\r\nA\rB\r\nEND", {"INPUT", "A", "B", "END"}},
+    {"CommentsOnTopSkipped", "/* one\n  /* two\nINPUT\nEND\n", {"INPUT", "END"}},
+    {"CommentsBetweenVanish", "INPUT\n/* note\nA\n   /* indented note\nEND\n", {"INPUT", "A", "END"}},
+    {"LastCommentKept", "INPUT\nEND\n/* trailer", {"INPUT", "END", "/* trailer"}},
+    {"TrailingBlankLineKeptAsLastItem", "INPUT\nEND\n\n", {"INPUT", "END", ""}},
+    {"BlankLineOnTopIsItemZero", "\nINPUT\nEND\n", {"", "INPUT", "END"}},
+    {"BlankLinesKeepTheirPlace", "INPUT\n\nA\nEND\n", {"INPUT", "", "A", "END"}},
+    {"CommasSplitLines", "INPUT\nDATUM USER_DEFINED,1,2\nEND\n", {"INPUT", "DATUM USER_DEFINED", "1", "2", "END"}},
+    {"DoubleCommaGivesAnEmptyItem", "INPUT\na,,b\nEND\n", {"INPUT", "a", "", "b", "END"}},
+    {"CommaInACommentSplitsIt", "INPUT\n0.0 /* false easting, meters\nEND\n", {"INPUT", "0.0 /* false easting", "meters", "END"}},
+    {"CommaAtTheEndOfALine", "INPUT\nA,\nB\nEND\n", {"INPUT", "A", "B", "END"}},
+    {"LeadingBlanksAndTabsSkipped", "  INPUT\n\t UNITS DD \nEND\n", {"INPUT", "UNITS DD ", "END"}},
+    {"LaterCommentMarkerIsText", "INPUT\nDATUM NAD27 /* x\nEND\n", {"INPUT", "DATUM NAD27 /* x", "END"}},
+    {"QuotesAreOrdinary", "INPUT\nFORMAT '(2F12.3)'\nEND\n", {"INPUT", "FORMAT '(2F12.3)'", "END"}},
+};
+// clang-format on
+
+class ReadCaseTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadCaseTest, ItemsAsTheReaderSplitsThem) { EXPECT_EQ(ParseProjectionItems(GetParam().text), GetParam().items); }
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReadCaseTest, ::testing::ValuesIn(kReadCases),
+                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+
+TEST(ProjectionFileReader, ReadingPastTheEndFails) {
+    for (const char* text : {"", "/* only\n/* comments\n", "INPUT\n", "INPUT", "/* c\nINPUT\n"}) {
+        EXPECT_THROW(ParseProjectionItems(text), ToolError) << '"' << text << '"';
+    }
+}
+
+TEST(ProjectionFileReader, FilesThatCannotBeReadFail) {
+    testing::TempDir dir;
+    EXPECT_THROW(ReadProjectionItems((dir / "missing.prj").string()), ToolError);
+    EXPECT_THROW(ReadProjectionItems(dir.Path().string()), ToolError);
+    EXPECT_THROW(ReadProjectionItems("/dev/zero"), ToolError);
+}
+
+TEST(ProjectionFileReader, EightBitTextIsKept) {
+    testing::TempDir dir;
+    const auto path = dir / "latin1.prj";
+    std::ofstream(path, std::ios::binary) << "INPUT\nDATUM Z\xFCrich\nEND\n";
+    EXPECT_EQ(ReadProjectionItems(path.string()), (Items{"INPUT", "DATUM Z\xC3\xBCrich", "END"}));
+}
+
+struct SplitCase {
+    const char* name;
+    const char* text;
+    Items items;
+};
+
+// clang-format off
+const SplitCase kSplitCases[] = {
+    {"Empty", "", {}},
+    {"Lines", "INPUT\r\nPROJECTION UTM\r\nEND", {"INPUT", "PROJECTION UTM", "END"}},
+    {"BlankLinesOnTopVanish", "\r\n\r\nINPUT\r\nEND", {"INPUT", "END"}},
+    {"LaterBlankLinesStay", "INPUT\r\n\r\nEND\r\n", {"INPUT", "", "END", ""}},
+    {"CommentLinesDropped", "/* top\r\nINPUT\r\n/* mid\r\nEND\r\n/* last", {"INPUT", "END"}},
+    {"IndentedCommentIsAnItem", "INPUT\r\n /* note\r\nEND", {"INPUT", " /* note", "END"}},
+    {"CommasSplit", "INPUT\r\n0.0 /* easting, m\r\nEND", {"INPUT", "0.0 /* easting", " m", "END"}},
+    {"LoneLineFeedIsNoLineEnd", "INPUT\nEND", {"INPUT\nEND"}},
+};
+// clang-format on
+
+class SplitCaseTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCaseTest, ItemsAsTheBuilderSplitsThem) { EXPECT_EQ(SplitProjectionContent(GetParam().text), GetParam().items); }
+
+INSTANTIATE_TEST_SUITE_P(Builder, SplitCaseTest, ::testing::ValuesIn(kSplitCases),
+                         [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace quarnet
