@@ -1,11 +1,12 @@
 # make test   installs what is missing, builds and runs every test
 # make build  builds into build/ (binaries in build/bin, libraries in build/lib)
-# make clean  removes build/
+# make fuzz   fuzzes the projection file checks (FUZZ_SECONDS each, default 600)
+# make clean  removes build/ and build-fuzz/
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test clean
+.PHONY: all deps configure build test fuzz clean
 
 all: build
 
@@ -21,5 +22,8 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+fuzz:
+	./scripts/fuzz
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-fuzz

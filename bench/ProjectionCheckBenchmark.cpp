@@ -13,31 +13,15 @@
 #include <string>
 
 #include "common/NumberService.h"
-#include "execution/ErrorReporter.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionFileValidator.h"
 #include "projection/ValidationState.h"
-#include "ui/MessageBoxService.h"
+#include "tests/support/SilentServices.h"
 
 namespace {
 
 using namespace quarnet;
-
-class SilentBoxes final : public MessageBoxService {
-public:
-    MessageAnswer Show(const MessageBox&) override { return MessageAnswer::Ok; }
-};
-
-class SilentReporter final : public ErrorReporter {
-public:
-    void ReportError(ReportingForm&, int, int, const std::exception*) override {}
-};
-
-class NoForm final : public ReportingForm {
-public:
-    std::string Caption() const override { return "bench"; }
-    void Close() override {}
-};
+using namespace quarnet::testing;
 
 std::string RandomPrintable(std::size_t size) {
     std::mt19937 random(1);
@@ -69,9 +53,9 @@ int main(int argc, char** argv) {
     };
     const KeywordTables tables = KeywordTables::LoadFromResources();
     const NumberService numbers;
-    SilentBoxes boxes;
-    SilentReporter reporter;
-    NoForm form;
+    SilentMessageBoxService boxes;
+    SilentErrorReporter reporter;
+    SilentForm form;
     const std::string path = "/tmp/quarnet-bench-" + std::to_string(::getpid()) + ".prj";
     std::printf("%-24s %8s %9s %10s\n", "file", "MB", "outcome", "ms");
     for (const auto& [kind, text] : files) {
