@@ -1,0 +1,36 @@
+#pragma once
+// Opens a dataset name: looks at the folder the name points to and tells what
+// kind of dataset it holds.
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/objects/Names.h"
+
+namespace ostrel {
+
+class ObjectError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class DatasetKind { Coverage, Grid, Other };
+
+struct OpenedDataset {
+    DatasetKind kind;
+    std::filesystem::path path;
+};
+
+class DatasetOpener {
+public:
+    // Raises ObjectError when the name is empty or names nothing that exists.
+    static OpenedDataset Open(const DatasetName& name);
+
+    // A coverage: an existing folder holding a tic file (tic.adf or
+    // dbltic.adf) and a boundary file (bnd.adf or dblbnd.adf) and no grid
+    // file, whose workspace folder holds an info folder.
+    static bool IsCoverageFolder(const std::filesystem::path& folder);
+    static bool IsGridFolder(const std::filesystem::path& folder);
+};
+
+}  // namespace ostrel

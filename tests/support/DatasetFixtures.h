@@ -1,0 +1,18 @@
+#pragma once
+// Small real datasets made in a test's temp folder.
+
+#include <filesystem>
+#include <string>
+
+namespace quarnet::testing {
+
+// A grid folder: hdr.adf and w001001.adf.
+std::filesystem::path MakeGrid(const std::filesystem::path& workspace, const std::string& name);
+// A coverage folder with its tic and boundary files, in a workspace with an info folder.
+std::filesystem::path MakeCoverage(const std::filesystem::path& workspace, const std::string& name);
+// An empty file (and its folders).
+std::filesystem::path MakeFile(const std::filesystem::path& path, const std::string& content = "");
+// The shared sample datasets, when present.
+std::filesystem::path SharedTestData();
+
+}  // namespace quarnet::testing
