@@ -1,0 +1,241 @@
+#include "batch/BatchGridModel.h"
+
+#include <stdexcept>
+
+#include "batch/BatchGridListener.h"
+#include "projection/TextHelpers.h"
+
+namespace quarnet {
+
+BatchGridModel::BatchGridModel()
+    : captions_{"Type", "Input", "Output", "Prj File", "Resampling Method", "Cell Size", "X Register", "Y Register"},
+      defaults_{"Cover", "", "", "", "", "", "", ""},
+      widths_{10, 15, 15, 15, 15, 10, 10, 10},
+      required_{true, true, true, true, false, false, false, false},
+      toolName_("Project"),
+      colLocks_("\r\nR\r\nW\r\nR\r\n\r\n\r\n\r\n") {}
+
+void BatchGridModel::SetColCaptions(const std::string& captions) {
+    Texts parsed;
+    std::size_t start = 0;
+    while (start < captions.size() && static_cast<int>(parsed.size()) < kColumns) {
+        const std::size_t end = captions.find("\r\n", start);
+        parsed.push_back(captions.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    for (std::size_t i = 0; i < parsed.size(); ++i) captions_[i] = parsed[i];
+}
+
+bool BatchGridModel::ColRequired(int column) const {
+    CheckColumn(column);
+    return required_[static_cast<std::size_t>(column - 1)];
+}
+
+void BatchGridModel::InitGrid() {
+    rows_.clear();
+    newRow_ = Row{};
+    highlighted_.clear();
+    currentRow_ = currentCol_ = 1;
+    selStartRow_ = selEndRow_ = selStartCol_ = selEndCol_ = 1;
+    changeCount_ = 0;
+}
+
+void BatchGridModel::CheckColumn(int column) const {
+    if (column < 1 || column > kColumns) throw std::out_of_range("grid column " + std::to_string(column));
+}
+
+void BatchGridModel::CheckRow(int row) const {
+    if (row < 1 || row > RowCount()) throw std::out_of_range("grid row " + std::to_string(row));
+}
+
+const BatchGridModel::Row& BatchGridModel::RowAt(int row) const {
+    CheckRow(row);
+    return row == RowCount() ? newRow_ : rows_[static_cast<std::size_t>(row - 1)];
+}
+
+std::string BatchGridModel::GetCellValue(int column, int row) const {
+    CheckColumn(column);
+    return RowAt(row)[static_cast<std::size_t>(column - 1)];
+}
+
+void BatchGridModel::SetCellValue(const std::string& text, int column, int row) {
+    CheckColumn(column);
+    CheckRow(row);
+    const auto index = static_cast<std::size_t>(column - 1);
+    if (row == RowCount()) {
+        if (text.empty()) return;  // the new row stays empty
+        Row created = defaults_;
+        created[index] = text;
+        rows_.push_back(created);
+    } else {
+        rows_[static_cast<std::size_t>(row - 1)][index] = text;
+    }
+    ++changeCount_;
+}
+
+void BatchGridModel::SetActiveRowValue(const std::string& text, int column) { SetCellValue(text, column, currentRow_); }
+
+void BatchGridModel::AddRowText(const std::string& tabSeparatedValues) {
+    Row row{};
+    for (int c = 1; c <= kColumns; ++c) row[static_cast<std::size_t>(c - 1)] = GetWord(tabSeparatedValues, c, "\t");
+    rows_.push_back(row);
+    ++changeCount_;
+}
+
+void BatchGridModel::DeleteRow(int row) {
+    CheckRow(row);
+    if (row == RowCount()) return;
+    rows_.erase(rows_.begin() + (row - 1));
+    currentRow_ = std::min(currentRow_, RowCount());
+    ++changeCount_;
+}
+
+BatchGridModel::Texts BatchGridModel::GetSelectedRowText(int row) const {
+    const Row& values = RowAt(row);
+    return Texts(values.begin(), values.end());
+}
+
+BatchGridModel::Texts BatchGridModel::GetDefValColl() const { return Texts(defaults_.begin(), defaults_.end()); }
+
+void BatchGridModel::SelectRow(int row) {
+    CheckRow(row);
+    currentRow_ = selStartRow_ = selEndRow_ = row;
+}
+
+void BatchGridModel::SetCurrentCell(int column, int row) {
+    CheckColumn(column);
+    CheckRow(row);
+    currentRow_ = selStartRow_ = selEndRow_ = row;
+    currentCol_ = selStartCol_ = selEndCol_ = column;
+}
+
+void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    CheckColumn(firstColumn);
+    CheckColumn(lastColumn);
+    CheckRow(firstRow);
+    CheckRow(lastRow);
+    selStartCol_ = std::min(firstColumn, lastColumn);
+    selEndCol_ = std::max(firstColumn, lastColumn);
+    selStartRow_ = std::min(firstRow, lastRow);
+    selEndRow_ = std::max(firstRow, lastRow);
+    currentRow_ = firstRow;
+    currentCol_ = firstColumn;
+}
+
+void BatchGridModel::HighLightCells(int column1, int row1, int column2, int row2) {
+    for (int c = std::min(column1, column2); c <= std::max(column1, column2); ++c) {
+        for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) highlighted_.insert({c, r});
+    }
+}
+
+void BatchGridModel::HighLightRow(int row) { HighLightCells(1, row, kColumns, row); }
+
+int BatchGridModel::FirstEmptyRequired(const Row& row) const {
+    for (int c = 1; c <= kColumns; ++c) {
+        if (required_[static_cast<std::size_t>(c - 1)] && row[static_cast<std::size_t>(c - 1)].empty()) return c;
+    }
+    return 0;
+}
+
+std::optional<std::string> BatchGridModel::RequestText(const Row& row, int lastColumn) const {
+    CheckColumn(lastColumn);
+    std::string text;
+    for (int c = 1; c <= lastColumn; ++c) {
+        const std::string& value = row[static_cast<std::size_t>(c - 1)];
+        if (value.empty() && required_[static_cast<std::size_t>(c - 1)]) return std::nullopt;
+        if (c > 1) text += ' ';
+        text += value.empty() ? "#" : value;
+    }
+    return text;
+}
+
+std::optional<BatchGridModel::Texts> BatchGridModel::ReturnRowCommand(int row, int lastColumn, int /*flag*/) const {
+    if (row < 1 || row >= RowCount()) return std::nullopt;
+    const auto text = RequestText(RowAt(row), lastColumn);
+    if (!text) return std::nullopt;
+    return Texts{*text};
+}
+
+std::optional<BatchGridModel::Texts> BatchGridModel::ReturnBatchCommands(int lastColumn, int /*flag*/) {
+    if (rows_.empty()) return std::nullopt;
+    Texts requests;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const auto text = RequestText(rows_[r], lastColumn);
+        if (!text) {
+            const int column = FirstEmptyRequired(rows_[r]);
+            SetCurrentCell(column > 0 ? column : 1, static_cast<int>(r) + 1);
+            return std::nullopt;
+        }
+        requests.push_back(*text);
+    }
+    return requests;
+}
+
+BatchGridModel::Texts BatchGridModel::ReturnCmdsCollection(const std::string& separator, int firstColumn,
+                                                           int lastColumn) const {
+    CheckColumn(firstColumn);
+    CheckColumn(lastColumn);
+    Texts lines;
+    for (const Row& row : rows_) {
+        std::string line;
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            if (c > firstColumn) line += separator;
+            const std::string& value = row[static_cast<std::size_t>(c - 1)];
+            line += value.empty() ? "#" : value;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool BatchGridModel::ColumnHasValues(int column) const {
+    CheckColumn(column);
+    if (rows_.empty()) return false;
+    for (const Row& row : rows_) {
+        if (row[static_cast<std::size_t>(column - 1)].empty()) return false;
+    }
+    return true;
+}
+
+void BatchGridModel::UserFocus() {
+    if (listener_) listener_->OnGotFocus();
+    changeCount_ = 0;
+}
+
+bool BatchGridModel::UserLeave() {
+    bool cancel = false;
+    if (listener_) listener_->OnValidate(cancel);
+    return !cancel;
+}
+
+void BatchGridModel::UserSelectRow(int row) {
+    SelectRow(row);
+    selStartCol_ = 1;
+    selEndCol_ = kColumns;
+    if (listener_) listener_->OnRowSelected(GetSelectedRowText(row));
+}
+
+void BatchGridModel::UserSelectColumns(int firstColumn, int lastColumn) {
+    SelectBlock(firstColumn, currentRow_, lastColumn, currentRow_);
+    if (listener_) listener_->OnColumnsSelected(selStartCol_, selEndCol_);
+}
+
+void BatchGridModel::UserResetRow() {
+    if (listener_) listener_->OnRowReset();
+}
+
+void BatchGridModel::UserEditCell(int column, int row, const std::string& text) {
+    SetCellValue(text, column, row);
+    if (listener_) listener_->OnCellsChanged(row, row, column, column);
+}
+
+void BatchGridModel::UserRequestSave() {
+    if (listener_) listener_->OnSaveRequested();
+}
+
+void BatchGridModel::UserRequestOpen() {
+    if (listener_) listener_->OnOpenRequested();
+}
+
+}  // namespace quarnet
