@@ -1,0 +1,58 @@
+#include "datasets/EntryMessages.h"
+
+#include <string_view>
+
+#include "common/ResourceLibrary.h"
+#include "ui/MessageBoxService.h"
+#include "ui/WarningBox.h"
+
+namespace quarnet {
+namespace {
+
+// In the order they are looked for.
+constexpr std::string_view kReservedCharacters = ":;',|\"][{}!@#$%^&*()<>?+-=";
+
+std::string DetailLine(int code, const std::string& subject, const std::string& extension) {
+    switch (code) {
+        case kEntryDoesNotExist: return subject + ResText(23704);
+        case kEntryHasSpaces: return ResText(26019);
+        case kEntryNoWriteAccess: return ResText(26006) + subject + ".";
+        case kEntryFolderExists: return ResText(26020) + subject + ResText(26039);
+        case kEntryFileExists: return ResText(26021) + subject + ResText(26039);
+        case kEntryPathDoesNotExist: return "Path " + subject + ResText(23704);
+        case kEntryNameTooLong: return ResText(26022);
+        case kEntryNameBeginsWithDigit: return ResText(26023);
+        case kEntryWrongExtension: return ResText(26024) + extension + ResText(26025);
+        case kEntryReservedCharacters: return ResText(26026);
+        case kEntryInfoTableExists: return ResText(26027) + subject + ResText(26039);
+        case kEntryInfoTableNameTooLong: return ResText(26028);
+        case kEntryItemExists: return ResText(26029);
+        case kEntryItemNameHasSpaces: return ResText(26030);
+        case kEntryItemNameTooLong: return ResText(26031);
+        case kEntrySubclassNameHasSpaces: return ResText(26032);
+        case kEntrySubclassExists: return ResText(26033);
+        case kEntryNotAWorkspace: return ResText(26034);
+        case kEntryInsideADataset: return ResText(26036);
+        default: return {};
+    }
+}
+
+}  // namespace
+
+void ShowEntryError(MessageBoxService& boxes, int code, const std::string& subject, const std::string& extension) {
+    const std::string detail = DetailLine(code, subject, extension);
+    if (detail.empty()) return;
+    ShowWarning(boxes, ResText(26035) + kMessageLineBreak + detail);
+}
+
+bool CheckReservedCharacters(MessageBoxService& boxes, const std::string& name) {
+    for (char culprit : kReservedCharacters) {
+        if (name.find(culprit) == std::string::npos) continue;
+        const std::string named = culprit == '"' ? "quotation mark" : std::string(1, culprit);
+        ShowWarning(boxes, ResText(26013) + kMessageLineBreak + ResText(26018) + "'" + named + "'.");
+        return true;
+    }
+    return false;
+}
+
+}  // namespace quarnet
