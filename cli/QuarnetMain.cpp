@@ -1,16 +1,23 @@
 // quarnet: the command-line front of the tool.
-//   quarnet check-prj [--builder] FILE...   check projection files
+//   quarnet check-prj [--builder] FILE...         check projection files
+//   quarnet check-input PATH [options]            check an input dataset
+//   quarnet check-file PATH [--ext EXT] [options] check an input file
+//   quarnet check-output PATH [--mode 1|2] [...]  check an output dataset
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "cli/CheckEntryCommand.h"
 #include "cli/CheckPrjCommand.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quarnet check-prj [--builder] FILE...\n";
+    std::cerr << "usage: quarnet check-prj [--builder] FILE...\n"
+                 "       quarnet check-input PATH [--batch] [--instance ID]\n"
+                 "       quarnet check-file PATH [--ext EXT] [--batch] [--instance ID]\n"
+                 "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n";
     return 2;
 }
 
@@ -21,7 +28,11 @@ int main(int argc, char** argv) {
     const std::string command = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
     try {
+        using quarnet::cli::EntryKind;
         if (command == "check-prj") return quarnet::cli::RunCheckPrj(args, std::cout, std::cerr);
+        if (command == "check-input") return quarnet::cli::RunCheckEntry(EntryKind::Input, args, std::cout, std::cerr);
+        if (command == "check-file") return quarnet::cli::RunCheckEntry(EntryKind::File, args, std::cout, std::cerr);
+        if (command == "check-output") return quarnet::cli::RunCheckEntry(EntryKind::Output, args, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "quarnet: " << e.what() << '\n';
         return 2;
