@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "batch/BatchGridListener.h"
+#include "common/TextSplit.h"
 #include "projection/TextHelpers.h"
 
 namespace quarnet {
@@ -16,15 +17,9 @@ BatchGridModel::BatchGridModel()
       colLocks_("\r\nR\r\nW\r\nR\r\n\r\n\r\n\r\n") {}
 
 void BatchGridModel::SetColCaptions(const std::string& captions) {
-    Texts parsed;
-    std::size_t start = 0;
-    while (start < captions.size() && static_cast<int>(parsed.size()) < kColumns) {
-        const std::size_t end = captions.find("\r\n", start);
-        parsed.push_back(captions.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 2;
-    }
-    for (std::size_t i = 0; i < parsed.size(); ++i) captions_[i] = parsed[i];
+    Texts parsed = SplitAt(captions, "\r\n");
+    if (!parsed.empty() && parsed.back().empty()) parsed.pop_back();  // each caption ends with CR LF
+    for (std::size_t i = 0; i < parsed.size() && i < captions_.size(); ++i) captions_[i] = parsed[i];
 }
 
 bool BatchGridModel::ColRequired(int column) const {

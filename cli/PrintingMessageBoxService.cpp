@@ -2,18 +2,13 @@
 
 #include <string_view>
 
+#include "common/TextSplit.h"
+
 namespace quarnet::cli {
 namespace {
 
 void PrintLines(std::ostream& out, std::string_view text) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t lineBreak = text.find(kMessageLineBreak, start);
-        out << text.substr(start, lineBreak == std::string_view::npos ? std::string_view::npos : lineBreak - start)
-            << '\n';
-        if (lineBreak == std::string_view::npos) return;
-        start = lineBreak + 2;
-    }
+    for (const auto& line : SplitAt(text, kMessageLineBreak)) out << line << '\n';
 }
 
 }  // namespace

@@ -1,28 +1,9 @@
 #include "projection/TextHelpers.h"
 
-#include <vector>
-
 #include "common/AsciiText.h"
+#include "common/TextSplit.h"
 
 namespace quarnet {
-namespace {
-
-std::vector<std::string_view> SplitAt(std::string_view text, std::string_view separator) {
-    std::vector<std::string_view> words;
-    if (separator.empty()) {
-        words.push_back(text);
-        return words;
-    }
-    std::size_t start = 0;
-    for (std::size_t hit = text.find(separator); hit != std::string_view::npos; hit = text.find(separator, start)) {
-        words.push_back(text.substr(start, hit - start));
-        start = hit + separator.size();
-    }
-    words.push_back(text.substr(start));
-    return words;
-}
-
-}  // namespace
 
 std::string GetWord(std::string_view text, int index, std::string_view separator) {
     if (IsBlank(text) || index < 1) return {};

@@ -62,6 +62,16 @@ std::string ValueOf(const std::string& upperItem, const char* keyword) {
     return TrimBlanks(GetTextAfter(upperItem, keyword));
 }
 
+// The trimmed items after the PARAMETERS item at index, up to the item equal to
+// the closing keyword; index ends on that item. False when the items end first.
+bool CollectParameterLines(const std::vector<std::string>& items, std::size_t& index, const char* closingKeyword,
+                           std::vector<std::string>& lines) {
+    for (++index; index < items.size() && !IsKeywordLine(items[index], closingKeyword); ++index) {
+        lines.push_back(TrimBlanks(items[index]));
+    }
+    return index < items.size();
+}
+
 }  // namespace
 
 ValidationPass::ValidationPass(const KeywordTables& tables, ValidationState& state, MessageBoxService& boxes,
@@ -80,10 +90,7 @@ bool ValidationPass::Run(const std::vector<std::string>& items) {
     std::size_t index = 2;
     if (!CheckSubcommands(items, index, Section::Input, state_.InputProjection)) return false;
     std::vector<std::string> inputLines;
-    for (++index; index < items.size() && !IsKeywordLine(items[index], "output"); ++index) {
-        inputLines.push_back(TrimBlanks(items[index]));
-    }
-    if (index >= items.size()) return Refuse({kIncomplete, kReviewExamples});
+    if (!CollectParameterLines(items, index, "output", inputLines)) return Refuse({kIncomplete, kReviewExamples});
     if (!CheckParameters(state_.InputProjection, inputCounts, inputLines)) return false;
 
     // Output section: its head is the item after OUTPUT.
@@ -95,10 +102,7 @@ bool ValidationPass::Run(const std::vector<std::string>& items) {
     if (++index >= items.size()) return Refuse({kIncomplete, kReviewExamples});
     if (!CheckSubcommands(items, index, Section::Output, state_.OutputProjection)) return false;
     std::vector<std::string> outputLines;
-    for (++index; index < items.size() && !IsKeywordLine(items[index], "end"); ++index) {
-        outputLines.push_back(TrimBlanks(items[index]));
-    }
-    if (index >= items.size()) return Refuse({kIncomplete, kReviewExamples});
+    if (!CollectParameterLines(items, index, "end", outputLines)) return Refuse({kIncomplete, kReviewExamples});
     if (!CheckParameters(state_.OutputProjection, outputCounts, outputLines)) return false;
 
     if (state_.DatumCount == 1) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "common/TextSplit.h"
 #include "platform/objects/DatasetOpener.h"
 
 namespace ostrel {
@@ -44,14 +45,9 @@ std::string Unescape(std::string_view field) {
 }
 
 std::vector<std::string> Fields(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(Unescape(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start)));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
+    std::vector<std::string> fields = quarnet::SplitAt(line, "\t");
+    for (auto& field : fields) field = Unescape(field);
+    return fields;
 }
 
 std::string Line(std::initializer_list<std::string> fields) {
@@ -122,14 +118,11 @@ std::string NameFactory::Pack(const NameList& names) {
 }
 
 NameList NameFactory::Unpack(std::string_view data) {
-    std::size_t end = data.find('\n');
-    if (data.substr(0, end) != kHeader) throw ObjectError("The data is not in the Ostrel Names format.");
+    const std::vector<std::string> lines = quarnet::SplitAt(data, "\n");
+    if (lines.front() != kHeader) throw ObjectError("The data is not in the Ostrel Names format.");
     NameList names;
-    while (end != std::string_view::npos && end + 1 < data.size()) {
-        const std::size_t start = end + 1;
-        end = data.find('\n', start);
-        const std::string_view line = data.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!line.empty()) names.push_back(UnpackOne(Fields(line)));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        if (!lines[i].empty()) names.push_back(UnpackOne(Fields(lines[i])));
     }
     return names;
 }

@@ -1,6 +1,7 @@
 #include "platform/registry/RegistryKeyPath.h"
 
 #include "common/AsciiText.h"
+#include "common/TextSplit.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace zandrel::registry {
@@ -18,14 +19,7 @@ std::string CanonicalHive(std::string_view name) {
 RegistryKeyPath RegistryKeyPath::Parse(std::string_view path) {
     if (!path.empty() && path.front() == '\\') path.remove_prefix(1);
     if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = path.find('\\', start);
-        parts.emplace_back(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> parts = quarnet::SplitAt(path, "\\");
     RegistryKeyPath parsed;
     parsed.hive = CanonicalHive(parts.front());
     for (std::size_t i = 1; i < parts.size(); ++i) {
