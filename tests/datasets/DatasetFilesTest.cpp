@@ -54,15 +54,16 @@ TEST_F(DatasetFilesTest, ACoverageNeedsItsMarkerFilesAndAnInfoFolder) {
     EXPECT_FALSE(IsCoverage(""));
 }
 
-TEST_F(DatasetFilesTest, TheSharedSamplesAreWhatTheySayTheyAre) {
-    const auto data = SharedTestData();
-    if (!std::filesystem::exists(data)) GTEST_SKIP() << "no shared sample data here";
+TEST_F(DatasetFilesTest, TheSampleDatasetsAreWhatTheySayTheyAre) {
+    const auto data = SampleData();
+    ASSERT_TRUE(std::filesystem::exists(data / "cov_lines"));
     for (const char* coverage : {"cov_lines/lines", "cov_points/points", "cov_polygons/polys"}) {
         EXPECT_TRUE(IsCoverage((data / coverage).string())) << coverage;
         EXPECT_FALSE(IsGrid((data / coverage).string())) << coverage;
     }
+    int grids = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
-        if (!entry.is_directory() || entry.path().string().find("grid_") == std::string::npos) continue;
+        if (!entry.is_directory()) continue;
         std::error_code ec;
         if (!std::filesystem::exists(entry.path() / "w001001.adf", ec) &&
             !std::filesystem::exists(entry.path() / "W001001.ADF", ec)) {
@@ -70,7 +71,9 @@ TEST_F(DatasetFilesTest, TheSharedSamplesAreWhatTheySayTheyAre) {
         }
         EXPECT_TRUE(IsGrid(entry.path().string())) << entry.path();
         EXPECT_FALSE(IsCoverage(entry.path().string())) << entry.path();
+        ++grids;
     }
+    EXPECT_EQ(grids, 4) << "every sample grid was looked at";
 }
 
 TEST_F(DatasetFilesTest, ExistingFilesWithAndWithoutAnExtension) {

@@ -24,6 +24,6 @@ std::filesystem::path MakeCoverage(const std::filesystem::path& workspace, const
     return coverage;
 }
 
-std::filesystem::path SharedTestData() { return QUARNET_SHARED_TESTDATA; }
+std::filesystem::path SampleData() { return QUARNET_SAMPLE_DATA; }
 
 }  // namespace quarnet::testing

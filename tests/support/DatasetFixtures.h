@@ -12,7 +12,7 @@ std::filesystem::path MakeGrid(const std::filesystem::path& workspace, const std
 std::filesystem::path MakeCoverage(const std::filesystem::path& workspace, const std::string& name);
 // An empty file (and its folders).
 std::filesystem::path MakeFile(const std::filesystem::path& path, const std::string& content = "");
-// The shared sample datasets, when present.
-std::filesystem::path SharedTestData();
+// The real sample grids and coverages of the fixtures.
+std::filesystem::path SampleData();
 
 }  // namespace quarnet::testing
