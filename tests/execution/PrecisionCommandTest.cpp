@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "common/NumberService.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/ToolSettings.h"
+#include "execution/PrecisionCommand.h"
+#include "platform/registry/SqliteRegistryStore.h"
+#include "tests/support/TempDir.h"
+
+namespace quarnet {
+namespace {
+
+TEST(PrecisionCommand, FromTheSettingsComparedCaseSensitively) {
+    testing::TempDir dir;
+    zandrel::registry::SqliteRegistryStore store{zandrel::registry::RegistryHiveFiles(dir.Path())};
+    store.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\5");
+    const RegistryAccess registry(store);
+    const NumberService numbers(NumberLocale::WithSeparator('.'));
+    const ToolSettings settings(registry, numbers, "5");
+
+    EXPECT_EQ(BuildPrecisionCommand(settings), "Precision Single Highest");
+    struct Case {
+        const char* precisionNew;
+        const char* derived;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Double", "Lowest", "Precision Double Lowest"}, {"single", "Single", "Precision Double Single"},
+        {"Single", "highest", "Precision Single "},      {"Single", "Double", "Precision Single Double"},
+        {"Anything", "Whatever", "Precision Double "},
+    };
+    for (const auto& c : cases) {
+        settings.Write("Settings", "PrecisionNew", c.precisionNew);
+        settings.Write("Settings", "PrecisionDerived", c.derived);
+        EXPECT_EQ(BuildPrecisionCommand(settings), c.line) << c.precisionNew << " " << c.derived;
+    }
+}
+
+}  // namespace
+}  // namespace quarnet
