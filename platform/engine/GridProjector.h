@@ -1,0 +1,24 @@
+#pragma once
+// Projects a grid for real: reads it with GDAL, warps it band of rows by band
+// of rows into the output system, and writes the grid folder layout with our
+// own writer. The output is built in a hidden sibling folder and renamed into
+// place only when complete, so a failed or killed run leaves no output.
+
+#include "platform/engine/GridRequest.h"
+
+namespace vel {
+
+class MessageList;
+
+class GridProjector {
+public:
+    // Rows warped and written at a time: the working memory of a run is a few
+    // such bands, whatever the size of the grid.
+    static constexpr int kBandRows = 256;
+
+    // Raises EngineError saying what failed and where; on success appends the
+    // message lines that say what was projected.
+    static void Project(const GridRequest& request, MessageList& out);
+};
+
+}  // namespace vel

@@ -1,0 +1,27 @@
+#pragma once
+// The command engine's automation object: it runs one command line at a time
+// and keeps the variables those lines set. This is the whole contract between
+// the tool and the engine.
+
+#include <memory>
+#include <string>
+
+namespace vel {
+
+class MessageList;
+
+class VelAutomationServer {
+public:
+    virtual ~VelAutomationServer() = default;
+    // Runs one command line; 0 is success. When messages is given, the lines
+    // the command reports are appended to it.
+    virtual int Command(MessageList* messages, const std::string& line) = 0;
+    // The current value of an engine variable (".name" for a user variable,
+    // "GROUP$NAME" for a describe value); empty when it is not set.
+    virtual std::string GetVariable(const std::string& name) = 0;
+};
+
+// The one factory of engine objects; the host and the dialog both use it.
+std::shared_ptr<VelAutomationServer> CreateVelAutomationServer();
+
+}  // namespace vel

@@ -1,0 +1,50 @@
+// vel: the command engine on the command line.
+//   vel -c LINE    runs one engine line
+//   vel run FILE   runs a script of engine lines, line by line
+// Each line is printed, then its message lines; the exit status is 0 only
+// when every line succeeded.
+
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+
+namespace {
+
+int Usage() {
+    std::cerr << "usage: vel -c LINE\n       vel run FILE\n";
+    return 2;
+}
+
+bool RunLine(vel::VelAutomationServer& engine, const std::string& line) {
+    vel::MessageList messages;
+    std::cout << line << '\n';
+    const int status = engine.Command(&messages, line);
+    for (int i = 0; i < messages.Count(); ++i) std::cout << "  " << messages.Element(i) << '\n';
+    return status == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) return Usage();
+    const std::string mode = argv[1];
+    const auto engine = vel::CreateVelAutomationServer();
+    if (mode == "-c") return RunLine(*engine, argv[2]) ? 0 : 1;
+    if (mode != "run") return Usage();
+    std::ifstream script(argv[2]);
+    if (!script) {
+        std::cerr << "vel: cannot open " << argv[2] << '\n';
+        return 1;
+    }
+    bool allSucceeded = true;
+    std::string line;
+    while (std::getline(script, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(' ') == std::string::npos) continue;
+        allSucceeded = RunLine(*engine, line) && allSucceeded;
+    }
+    return allSucceeded ? 0 : 1;
+}
