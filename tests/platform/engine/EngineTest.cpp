@@ -234,7 +234,7 @@ TEST_F(EngineTest, AKilledRunLeavesNoOutput) {
     }
     bool partialSeen = false;
     for (int i = 0; i < 400 && !partialSeen; ++i) {
-        for (const auto& entry : fs::directory_iterator(dir_)) partialSeen |= entry.path().filename().string().rfind(".out.partial-", 0) == 0;
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) partialSeen |= entry.path().filename().string().rfind(".out.partial-", 0) == 0;
         if (!partialSeen) usleep(10000);
     }
     kill(child, SIGKILL);
@@ -243,7 +243,7 @@ TEST_F(EngineTest, AKilledRunLeavesNoOutput) {
     EXPECT_TRUE(partialSeen) << "the run was killed before it started writing";
     EXPECT_FALSE(fs::exists(output));
     EXPECT_EQ(Run("Project Grid " + big.string() + " " + output.string() + " " + prj + " NEAREST 0.01"), 0) << Lines(messages_);
-    for (const auto& entry : fs::directory_iterator(dir_)) {
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
     }
 }
