@@ -1,0 +1,63 @@
+#include "execution/ProgressWindow.h"
+
+#include "common/AsciiText.h"
+#include "common/ResourceLibrary.h"
+#include "datasets/SettingNames.h"
+#include "datasets/ToolSettings.h"
+#include "execution/ProgressView.h"
+
+namespace quarnet {
+
+void ProgressWindow::LoadIfNeeded() {
+    if (loaded_) return;
+    loaded_ = true;
+    view_.SetBarPosition(0);
+    view_.SetBarVisible(showBar_);
+    view_.ShowLabel(IsBlank(message_) ? ResText(23203) : message_);
+    const bool alwaysOnTop =
+        settings_.Read(ResText(settings::kSettingsSectionId), ResText(settings::kAlwaysOnTopId), "0") == "1";
+    view_.SetTopmost(alwaysOnTop);
+    view_.ProcessEvents();
+}
+
+void ProgressWindow::SetMessage(const std::string& message) {
+    message_ = message;
+    LoadIfNeeded();
+    view_.ShowLabel(message_);
+    view_.ProcessEvents();
+}
+
+void ProgressWindow::SetPercentComplete(int percent) {
+    percent_ = percent;
+    LoadIfNeeded();
+    view_.SetBarPosition(percent);
+    view_.ProcessEvents();
+}
+
+void ProgressWindow::SetShowProgressBar(bool show) {
+    showBar_ = show;
+    LoadIfNeeded();
+    view_.SetBarVisible(show);
+}
+
+void ProgressWindow::Show() {
+    LoadIfNeeded();
+    view_.ShowWithoutBlocking();
+}
+
+bool ProgressWindow::IsVisible() const { return view_.IsVisible(); }
+
+void ProgressWindow::SetTopmost(bool topmost) { view_.SetTopmost(topmost); }
+
+void ProgressWindow::ProcessEvents() { view_.ProcessEvents(); }
+
+void ProgressWindow::Close() {
+    if (!loaded_) return;
+    view_.Close();
+    loaded_ = false;
+    message_.clear();
+    percent_ = 0;
+    showBar_ = false;
+}
+
+}  // namespace quarnet

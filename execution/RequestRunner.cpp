@@ -1,0 +1,171 @@
+#include "execution/RequestRunner.h"
+
+#include <memory>
+
+#include "common/AsciiText.h"
+#include "common/NumberService.h"
+#include "common/ResourceLibrary.h"
+#include "common/TextSplit.h"
+#include "datasets/SettingNames.h"
+#include "datasets/ToolSettings.h"
+#include "execution/CatalogApplication.h"
+#include "execution/PrecisionCommand.h"
+#include "execution/ProcessingMode.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RemoteJobSubmitter.h"
+#include "execution/RunResultReporter.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/objects/LockManager.h"
+#include "projection/TextHelpers.h"
+#include "ui/MessageBoxService.h"
+
+namespace quarnet {
+namespace {
+
+constexpr int kProcessingRequest = 23605;
+
+void ReplaceAll(std::string& word, char from, char to) {
+    for (char& c : word) {
+        if (c == from) c = to;
+    }
+}
+
+bool HasWarning(const vel::MessageList& messages) {
+    for (int i = 0; i < messages.Count(); ++i) {
+        if (messages.Element(i).rfind(kEngineWarningPrefix, 0) == 0) return true;
+    }
+    return false;
+}
+
+std::string RowHeader(int row, bool failed) { return "Row: " + std::to_string(row) + (failed ? " failed:" : " succeeded:"); }
+
+}  // namespace
+
+void ConvertDecimalSeparatorInLines(std::vector<std::string>& lines, SeparatorDirection direction,
+                                    const NumberService& numbers) {
+    if (numbers.WritesDecimalPoint()) return;
+    const char from = direction == SeparatorDirection::CommaToPoint ? ',' : '.';
+    const char to = direction == SeparatorDirection::CommaToPoint ? '.' : ',';
+    for (auto& line : lines) {
+        std::vector<std::string> words = SplitAt(line, " ");
+        std::string joined;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            ReplaceAll(words[i], from, to);
+            joined += (i == 0 ? "" : " ") + words[i];
+        }
+        line = TrimLeadingBlanks(joined);
+    }
+}
+
+int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomationServer& engine,
+                               vel::MessageList& messages, const std::vector<std::string>& requests, std::string& title,
+                               BatchGridModel* grid, const LockList& lockList, int refreshWord, int refreshKind) {
+    messages.RemoveAll();
+    output_.clear();
+    int result = kRunSucceeded;
+    int lastFailedRow = 0;
+    long requestId = 0;
+    const int mode = GetProcessingMode(services_.settings, services_.registry, services_.boxes);
+    if (mode == kNoEngine) return kRunFailed;
+    if (mode == kProcessRemotely) {
+        result = services_.remote != nullptr
+                     ? services_.remote->SubmitRemoteJob(commandName, engine, requests, title, lockList, requestId)
+                     : kRunFailed;
+    } else if (mode == kProcessLocally) {
+        if (!RunLocally(commandName, engine, messages, requests, lockList, result, lastFailedRow)) return kRunFailed;
+        RefreshCatalog(requests, refreshWord, refreshKind);
+        services_.progress.Close();
+    }
+    if (title.empty()) title = commandName;
+    if (services_.settings.Read(settings::kRemoteSection, settings::kProcessRemotely, "0") != "1") {
+        services_.reporter.ShowRunResult(title, result, output_, grid, lastFailedRow);
+    } else if (requestId > 0) {
+        MessageBox notice;
+        notice.title = "Remote Processing";
+        notice.text = "Your job (request ID# " + std::to_string(requestId) + ") is being processed remotely." +
+                      kMessageLineBreak + "Use the Remote Processing tool to track job status and view results.";
+        notice.icon = MessageIcon::Information;
+        services_.boxes.Show(notice);
+    }
+    return result;
+}
+
+// False when the locks were refused: then nothing was sent.
+bool RequestRunner::RunLocally(const std::string& commandName, vel::VelAutomationServer& engine,
+                               vel::MessageList& messages, const std::vector<std::string>& requests,
+                               const LockList& lockList, int& result, int& lastFailedRow) {
+    std::unique_ptr<ostrel::LockManager> locks;
+    std::int32_t token = 0;
+    if (!lockList.empty()) {
+        locks = std::make_unique<ostrel::LockManager>();
+        locks->BeginLocking(token);
+        if (!AcquireLocks(lockList, *locks, services_.boxes, services_.catalogHold)) {
+            locks->EndLocking(token);
+            return false;
+        }
+    }
+    ProgressWindow& progress = services_.progress;
+    progress.SetMessage(ResText(kProcessingRequest));
+    if (requests.size() > 1) progress.SetShowProgressBar(true);
+    progress.Show();
+    progress.ProcessEvents();
+    progress.SetTopmost(true);
+
+    engine.Command(&messages, BuildPrecisionCommand(services_.settings));
+    SendRequests(commandName, engine, messages, requests, result, lastFailedRow);
+    if (locks) {
+        ReleaseLocks(lockList, *locks);
+        locks->EndLocking(token);
+    }
+    return true;
+}
+
+void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomationServer& engine,
+                                 vel::MessageList& messages, const std::vector<std::string>& requests, int& result,
+                                 int& lastFailedRow) {
+    const std::size_t n = requests.size();
+    const float step = 100.0f / static_cast<float>(n);
+    float sum = 0;
+    for (std::size_t r = 1; r <= n; ++r) {
+        const std::string line = commandName + " " + requests[r - 1];
+        const int status = engine.Command(&messages, line);
+        if (n > 1) {
+            sum += step;
+            const int percent = static_cast<int>(NumberService::RoundHalfEven(sum));
+            services_.progress.SetMessage(ResText(kProcessingRequest) + " " +
+                                          services_.numbers.FormatPercent(percent / 100.0));
+            services_.progress.SetPercentComplete(percent);
+            services_.progress.ProcessEvents();
+        }
+        if (status != 0) {
+            result = kRunFailed;
+            lastFailedRow = static_cast<int>(r);
+        } else if (result == kRunSucceeded && HasWarning(messages)) {
+            result = kRunWithWarnings;
+        }
+        std::vector<std::string> lines;
+        if (n >= 2) lines.push_back(RowHeader(static_cast<int>(r), status != 0));
+        lines.push_back(line);
+        for (int i = 0; i < messages.Count(); ++i) lines.push_back(messages.Element(i));
+        ConvertDecimalSeparatorInLines(lines, SeparatorDirection::PointToComma, services_.numbers);
+        output_.insert(output_.end(), lines.begin(), lines.end());
+        output_.emplace_back();
+        messages.RemoveAll();
+    }
+}
+
+// Without a catalog application there is nothing to refresh.
+void RequestRunner::RefreshCatalog(const std::vector<std::string>& requests, int refreshWord, int refreshKind) {
+    if (services_.catalog == nullptr) return;
+    try {
+        if (refreshWord != 0) {
+            for (const auto& request : requests) services_.catalog->NotifyUpdated(GetWord(request, refreshWord, " "), refreshKind);
+        }
+        services_.catalog->RefreshFolder(services_.settings.GetOutputPath());
+    } catch (...) {
+        // the catalog's faults are not the run's
+    }
+}
+
+}  // namespace quarnet

@@ -1,0 +1,77 @@
+#pragma once
+// Carries out one press of OK: local or remote, locks around the run, the
+// progress window, the precision line and one engine line per request, the
+// engine's messages collected, the catalog refreshed and the outcome reported.
+
+#include <string>
+#include <vector>
+
+#include "execution/DataLocks.h"
+
+namespace vel {
+class MessageList;
+class VelAutomationServer;
+}  // namespace vel
+
+namespace quarnet {
+
+class BatchGridModel;
+class CatalogApplication;
+class MessageBoxService;
+class NumberService;
+class ProgressWindow;
+class RegistryAccess;
+class RemoteJobSubmitter;
+class RunResultReporter;
+class ToolSettings;
+
+// The engine marks a warning by starting its message line with this.
+inline constexpr const char* kEngineWarningPrefix = "Warning: ";
+
+inline constexpr int kRunSucceeded = 0;
+inline constexpr int kRunWithWarnings = 1;
+inline constexpr int kRunFailed = 2;
+
+struct RunServices {
+    MessageBoxService& boxes;
+    ProgressWindow& progress;
+    RunResultReporter& reporter;
+    const ToolSettings& settings;
+    const RegistryAccess& registry;
+    const NumberService& numbers;
+    RemoteJobSubmitter* remote = nullptr;
+    CatalogApplication* catalog = nullptr;
+    CatalogHold* catalogHold = nullptr;
+};
+
+enum class SeparatorDirection { CommaToPoint, PointToComma };
+
+// In a locale that writes decimal commas, every word of every line has its
+// commas made points (or its points commas); lines lose their leading blanks.
+void ConvertDecimalSeparatorInLines(std::vector<std::string>& lines, SeparatorDirection direction,
+                                    const NumberService& numbers);
+
+class RequestRunner {
+public:
+    explicit RequestRunner(RunServices services) : services_(services) {}
+
+    int RunRequests(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
+                    const std::vector<std::string>& requests, std::string& title, BatchGridModel* grid,
+                    const LockList& lockList, int refreshWord, int refreshKind);
+
+    // The output lines of the last run, as ShowRunResult got them.
+    const std::vector<std::string>& OutputLines() const { return output_; }
+
+private:
+    bool RunLocally(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
+                    const std::vector<std::string>& requests, const LockList& lockList, int& result,
+                    int& lastFailedRow);
+    void SendRequests(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
+                      const std::vector<std::string>& requests, int& result, int& lastFailedRow);
+    void RefreshCatalog(const std::vector<std::string>& requests, int refreshWord, int refreshKind);
+
+    RunServices services_;
+    std::vector<std::string> output_;
+};
+
+}  // namespace quarnet

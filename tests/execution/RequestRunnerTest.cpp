@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "batch/BatchGridModel.h"
+#include "common/NumberService.h"
+#include "common/ResourceLibrary.h"
+#include "common/ToolError.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/ToolSettings.h"
+#include "execution/OutputView.h"
+#include "execution/ProgressView.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RequestRunner.h"
+#include "execution/RunResultReporter.h"
+#include "execution/ToolErrorReporter.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/objects/LockManager.h"
+#include "platform/registry/SqliteRegistryStore.h"
+#include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/TempDir.h"
+#include "ui/MousePointerService.h"
+
+namespace quarnet {
+namespace {
+
+using namespace quarnet::testing;
+using Lines = std::vector<std::string>;
+
+// An engine that records every line and answers from a script.
+class FakeEngine final : public vel::VelAutomationServer {
+public:
+    int Command(vel::MessageList* messages, const std::string& line) override {
+        lines.push_back(line);
+        if (onCommand) onCommand(line);
+        const bool fails = line.find("fail") != std::string::npos;
+        if (messages) {
+            messages->Add("engine: " + line.substr(0, 20));
+            if (line.find("warn") != std::string::npos) messages->Add("Warning: something 1.5");
+        }
+        return fails ? 1 : 0;
+    }
+    std::string GetVariable(const std::string&) override { return {}; }
+    Lines lines;
+    std::function<void(const std::string&)> onCommand;
+};
+
+class FakeProgress final : public ProgressView {
+public:
+    void ShowLabel(const std::string& text) override { labels.push_back(text); }
+    void SetBarPosition(int percent) override { positions.push_back(percent); }
+    void SetBarVisible(bool visible) override { barVisible = visible; }
+    void ShowWithoutBlocking() override { visible = true; }
+    void SetTopmost(bool on) override { topmost = on; }
+    bool IsVisible() const override { return visible; }
+    void Close() override { visible = false; ++closed; }
+    void ProcessEvents() override { ++yields; }
+    Lines labels;
+    std::vector<int> positions;
+    bool barVisible = false, visible = false, topmost = false;
+    int closed = 0, yields = 0;
+};
+
+class FakeOutput final : public OutputView {
+public:
+    void ShowModal(const std::string& text) override { shown.push_back(text); }
+    Lines shown;
+};
+
+class FakePointer final : public MousePointerService {
+public:
+    void SetHourglass() override { states.push_back("hourglass"); }
+    void SetArrow() override { states.push_back("arrow"); }
+    Lines states;
+};
+
+class RequestRunnerTest : public ::testing::Test {
+protected:
+    RequestRunnerTest() {
+        store_.CreateKeyPath(kInstance);
+        store_.CreateKeyPath("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0");
+        store_.SetValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0", "SourceDir",
+                        dir_.Path().string());
+        setenv("ZANDREL_LOCK_DIR", (dir_ / "locks").c_str(), 1);
+    }
+    ~RequestRunnerTest() override { unsetenv("ZANDREL_LOCK_DIR"); }
+
+    int Run(const Lines& requests, const LockList& locks = {}, BatchGridModel* grid = nullptr) {
+        RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_});
+        std::string title = ResText(21);
+        const int result = runner.RunRequests("Project", engine_, messages_, requests, title, grid, locks, 1, 4);
+        output_ = runner.OutputLines();
+        return result;
+    }
+
+    static inline const std::string kInstance = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\9";
+    TempDir dir_;
+    zandrel::registry::SqliteRegistryStore store_{zandrel::registry::RegistryHiveFiles(dir_ / "registry")};
+    RegistryAccess registry_{store_};
+    NumberService numbers_{NumberLocale::WithSeparator('.')};
+    ToolSettings settings_{registry_, numbers_, "9"};
+    RecordingMessageBoxService boxes_;
+    FakeProgress progressView_;
+    ProgressWindow progress_{progressView_, settings_};
+    FakeOutput outputView_;
+    FakePointer pointer_;
+    RunResultReporter reporter_{boxes_, outputView_, pointer_, settings_};
+    FakeEngine engine_;
+    vel::MessageList messages_;
+    Lines output_;
+};
+
+TEST_F(RequestRunnerTest, OneRequestHasNoBarNoPercentAndNoHeader) {
+    EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj # # # #"}), kRunSucceeded);
+    EXPECT_EQ(engine_.lines, (Lines{"Precision Single Highest", "Project Grid /d/a /o/a /p.prj # # # #"}));
+    EXPECT_EQ(output_, (Lines{"Project Grid /d/a /o/a /p.prj # # # #", "engine: Precision Single Hig",
+                              "engine: Project Grid /d/a /o", ""}));
+    EXPECT_FALSE(progressView_.barVisible);
+    EXPECT_EQ(progressView_.labels.back(), "Processing request...");
+    EXPECT_TRUE(progressView_.topmost);
+    EXPECT_FALSE(progressView_.visible) << "closed at the end";
+    EXPECT_TRUE(boxes_.Shown().empty()) << "success shows nothing";
+    EXPECT_EQ(messages_.Count(), 0);
+}
+
+TEST_F(RequestRunnerTest, PercentagesOfABatch) {
+    const struct {
+        int n;
+        Lines labels;
+    } cases[] = {
+        {3, {"Processing request... 33%", "Processing request... 67%", "Processing request... 100%"}},
+        {8, {"Processing request... 12%", "Processing request... 25%", "Processing request... 38%",
+             "Processing request... 50%", "Processing request... 62%", "Processing request... 75%",
+             "Processing request... 88%", "Processing request... 100%"}},
+    };
+    for (const auto& c : cases) {
+        progressView_ = FakeProgress();
+        EXPECT_EQ(Run(Lines(static_cast<std::size_t>(c.n), "Grid a b c")), kRunSucceeded);
+        EXPECT_TRUE(progressView_.barVisible);
+        const Lines percentages(progressView_.labels.end() - c.n, progressView_.labels.end());
+        EXPECT_EQ(percentages, c.labels) << c.n;
+        EXPECT_EQ(progressView_.positions.back(), 100);
+    }
+    progressView_ = FakeProgress();
+    Run(Lines(200, "Grid a b c"));
+    EXPECT_EQ(progressView_.labels[progressView_.labels.size() - 200], "Processing request... %");
+    EXPECT_EQ(engine_.lines.size(), 3u + 1 + 8 + 1 + 200 + 1) << "the engine is called once per request and once more";
+}
+
+TEST_F(RequestRunnerTest, AFailingMiddleRowFailsTheRunButEveryRowIsSent) {
+    boxes_.ScriptAnswers({MessageAnswer::Yes});
+    BatchGridModel grid;
+    for (int i = 0; i < 3; ++i) grid.AddRowText("Grid\ta\tb\tc");
+    EXPECT_EQ(Run({"Grid a b c", "Grid fail b c", "Grid a2 b2 c2"}, {}, &grid), kRunFailed);
+    EXPECT_EQ(engine_.lines.size(), 4u);
+    EXPECT_EQ(output_[0], "Row: 1 succeeded:");
+    EXPECT_EQ(output_[5], "Row: 2 failed:");
+    EXPECT_EQ(output_[9], "Row: 3 succeeded:") << "the first row also carries the precision line's messages";
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Last().title, "Execution Error");
+    EXPECT_EQ(boxes_.Last().text, "An error was generated by Korvane while executing Quarnet.\r\n"
+                                  "Would you like to see the output messages?");
+    EXPECT_EQ(boxes_.Last().icon, MessageIcon::None);
+    ASSERT_EQ(outputView_.shown.size(), 1u);
+    EXPECT_EQ(outputView_.shown[0].rfind("\r\nRow: 1 succeeded:\r\n", 0), 0u);
+    EXPECT_TRUE(grid.IsHighlighted(1, 2));
+    EXPECT_FALSE(grid.IsHighlighted(1, 3));
+    EXPECT_EQ(pointer_.states, (Lines{"arrow", "hourglass"}));
+}
+
+TEST_F(RequestRunnerTest, WarningsAndDecimalCommas) {
+    numbers_ = NumberService(NumberLocale::WithSeparator(','));
+    boxes_.ScriptAnswers({MessageAnswer::No});
+    EXPECT_EQ(Run({"Grid /d/a.b /o/a warn 2.5"}), kRunWithWarnings);
+    EXPECT_EQ(boxes_.Last().text.rfind("A warning was generated by Korvane while executing Quarnet.", 0), 0u);
+    EXPECT_TRUE(outputView_.shown.empty());
+    EXPECT_EQ(output_[0], "Project Grid /d/a,b /o/a warn 2,5") << "points shown as commas, paths too";
+    EXPECT_EQ(output_[3], "Warning: something 1,5");
+    EXPECT_EQ(engine_.lines.back(), "Project Grid /d/a.b /o/a warn 2.5") << "the engine gets points";
+}
+
+TEST_F(RequestRunnerTest, ProcessingModes) {
+    settings_.Write("Dorvix", "ProcessRemotely", "2");
+    EXPECT_EQ(Run({"Grid a b c"}), kRunSucceeded);
+    EXPECT_TRUE(engine_.lines.empty());
+    EXPECT_TRUE(boxes_.Shown().empty());
+
+    settings_.Write("Dorvix", "ProcessRemotely", "-1");
+    store_.SetValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0", "SourceDir", "/nowhere/engine");
+    EXPECT_EQ(Run({"Grid a b c"}), kRunFailed);
+    EXPECT_TRUE(engine_.lines.empty());
+    ASSERT_EQ(boxes_.Shown().size(), 1u);
+    EXPECT_EQ(boxes_.Last().title, ResText(25004));
+
+    settings_.Write("Dorvix", "ProcessRemotely", "1");
+    EXPECT_EQ(Run({"Grid a b c"}), kRunFailed) << "no remote submitter here";
+}
+
+TEST_F(RequestRunnerTest, RefusedLocksSendNothingAndOpenNoWindow) {
+    ostrel::LockManager other(dir_ / "locks");
+    ASSERT_TRUE(other.SetLock("/o/a", ostrel::LockManager::kRead));
+    boxes_.ScriptAnswers({MessageAnswer::Cancel});
+    EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj"}, {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}), kRunFailed);
+    EXPECT_TRUE(engine_.lines.empty());
+    EXPECT_TRUE(progressView_.labels.empty());
+    EXPECT_EQ(boxes_.Shown().size(), 1u) << "only the retry box";
+
+    // While the run holds its locks, nobody else may write the output.
+    other.ClearLock("/o/a", ostrel::LockManager::kRead);
+    engine_.onCommand = [&](const std::string& line) {
+        if (line.rfind("Project", 0) == 0) {
+            EXPECT_FALSE(other.SetLock("/o/a", ostrel::LockManager::kRead));
+        }
+    };
+    EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj"}, {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}), kRunSucceeded);
+    EXPECT_TRUE(other.SetLock("/o/a", ostrel::LockManager::kWrite)) << "released after the run";
+}
+
+class FakeForm final : public ReportingForm {
+public:
+    std::string Caption() const override { return ResText(20); }
+    void Close() override { closed = true; }
+    bool closed = false;
+};
+
+TEST_F(RequestRunnerTest, AFaultLeavesTheRunAndTheReporterClosesTheProgressWindow) {
+    engine_.onCommand = [](const std::string& line) {
+        if (line.rfind("Project", 0) == 0) throw ToolError("automation fault");
+    };
+    settings_.SetToolRunning(true);
+    FakeForm form;
+    ToolErrorReporter reporter(boxes_, pointer_, progress_, settings_);
+    try {
+        Run({"Grid a b c", "Grid d e f"});
+        FAIL() << "the fault should leave the runner";
+    } catch (const ToolError& fault) {
+        EXPECT_TRUE(progressView_.visible);
+        reporter.ReportError(form, ErrorReporter::kReportAndClose, ErrorReporter::kRunning, &fault);
+    }
+    EXPECT_EQ(engine_.lines.size(), 2u) << "nothing after the fault";
+    EXPECT_FALSE(progressView_.visible);
+    EXPECT_TRUE(form.closed);
+    EXPECT_FALSE(settings_.IsToolRunning());
+    EXPECT_EQ(boxes_.Last().text, "An error occurred while running 'Project (coverages, grids)'.\r\nUnloading the tool.");
+    EXPECT_EQ(boxes_.Last().icon, MessageIcon::Error);
+    EXPECT_EQ(pointer_.states.back(), "arrow");
+}
+
+}  // namespace
+}  // namespace quarnet
