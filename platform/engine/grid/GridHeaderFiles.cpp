@@ -1,0 +1,88 @@
+#include "platform/engine/grid/GridHeaderFiles.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/grid/GridGeometry.h"
+#include "platform/engine/grid/OutputFile.h"
+
+namespace vel::grid {
+namespace {
+
+constexpr std::int32_t kIntegerCellType = 1;
+constexpr std::int32_t kFloatCellType = 2;
+// Integer blocks carry a block type code; float blocks are raw either way.
+constexpr std::int32_t kCompressedBlocks = 0;
+
+void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    OutputFile file(path);
+    file.Append(bytes);
+    file.Close();
+}
+
+struct Bounds {
+    double left, bottom, right, top;
+};
+
+// Cell edges, not centres. Computed from the cell count so that a reader
+// dividing the extent by the cell size gets the counts back.
+Bounds BoundsOf(const GridSpec& spec) {
+    return {spec.left, spec.top - spec.rows * spec.cellSize, spec.left + spec.columns * spec.cellSize, spec.top};
+}
+
+}  // namespace
+
+void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) {
+    std::array<std::uint8_t, 308> header{};
+    std::span<std::uint8_t> bytes(header);
+    std::memcpy(header.data(), "GRID1.2", 8);  // with its terminating zero
+    // Offsets 12 and 28 are not read by anyone we know of; these are the
+    // values most real grids hold there.
+    PutBigEndian(bytes, 12, std::uint32_t{0xFFFFFFFF});
+    PutBigEndian(bytes, 16, spec.cellType == CellType::Integer ? kIntegerCellType : kFloatCellType);
+    PutBigEndian(bytes, 20, kCompressedBlocks);
+    PutBigEndian(bytes, 28, 1.0f);
+    PutBigEndian(bytes, 256, spec.cellSize);
+    PutBigEndian(bytes, 264, spec.cellSize);
+    // Real grids hold these two corner values derived from the tile size;
+    // reproduced for readers that might look at them.
+    const Bounds bounds = BoundsOf(spec);
+    PutBigEndian(bytes, 272, bounds.left - kTileWidth * spec.cellSize / 2);
+    PutBigEndian(bytes, 280, bounds.top - 3 * kTileHeight * spec.cellSize / 2);
+    PutBigEndian(bytes, 288, std::int32_t{kBlocksPerTileRow});
+    PutBigEndian(bytes, 292, std::int32_t{kBlocksPerTileColumn});
+    PutBigEndian(bytes, 296, std::int32_t{kBlockWidth});
+    PutBigEndian(bytes, 300, std::int32_t{1});
+    PutBigEndian(bytes, 304, std::int32_t{kBlockHeight});
+    WriteFile(folder / "hdr.adf", header);
+}
+
+void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec) {
+    const Bounds bounds = BoundsOf(spec);
+    std::array<std::uint8_t, 32> file{};
+    std::span<std::uint8_t> bytes(file);
+    PutBigEndian(bytes, 0, bounds.left);
+    PutBigEndian(bytes, 8, bounds.bottom);
+    PutBigEndian(bytes, 16, bounds.right);
+    PutBigEndian(bytes, 24, bounds.top);
+    WriteFile(folder / "dblbnd.adf", file);
+}
+
+void WriteStatisticsFile(const std::filesystem::path& folder, const GridSummary& summary) {
+    std::array<std::uint8_t, 32> file{};
+    std::span<std::uint8_t> bytes(file);
+    PutBigEndian(bytes, 0, summary.minimum);
+    PutBigEndian(bytes, 8, summary.maximum);
+    PutBigEndian(bytes, 16, summary.mean);
+    PutBigEndian(bytes, 24, summary.standardDeviation);
+    WriteFile(folder / "sta.adf", file);
+}
+
+void WriteProjectionFile(const std::filesystem::path& folder, const std::string& text) {
+    WriteFile(folder / "prj.adf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace vel::grid

@@ -1,0 +1,18 @@
+#pragma once
+// The small files that describe a grid: hdr.adf (cell type and geometry),
+// dblbnd.adf (bounds), sta.adf (statistics) and prj.adf (projection text).
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/grid/GridStatistics.h"
+
+namespace vel::grid {
+
+void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec);
+void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec);
+void WriteStatisticsFile(const std::filesystem::path& folder, const GridSummary& summary);
+void WriteProjectionFile(const std::filesystem::path& folder, const std::string& text);
+
+}  // namespace vel::grid

@@ -1,0 +1,51 @@
+#include "platform/engine/grid/OutputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/engine/EngineError.h"
+
+namespace vel::grid {
+
+OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
+    errno = 0;
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (file_ == nullptr) Fail("cannot create");
+}
+
+OutputFile::~OutputFile() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+void OutputFile::Append(std::span<const std::uint8_t> bytes) {
+    if (file_ == nullptr) Fail("cannot write to closed file");
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("cannot write");
+    size_ += bytes.size();
+}
+
+void OutputFile::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+    if (file_ == nullptr) Fail("cannot write to closed file");
+    if (offset + bytes.size() > size_) Fail("cannot write past the end of");
+    errno = 0;
+    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) Fail("cannot seek in");
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("cannot write");
+    if (std::fseek(file_, 0, SEEK_END) != 0) Fail("cannot seek in");
+}
+
+void OutputFile::Close() {
+    if (file_ == nullptr) return;
+    std::FILE* file = file_;
+    file_ = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) Fail("cannot finish writing");
+}
+
+void OutputFile::Fail(const char* what) const {
+    std::string message = std::string(what) + " " + path_.string();
+    if (errno != 0) message += ": " + std::string(std::strerror(errno));
+    throw EngineError(message);
+}
+
+}  // namespace vel::grid

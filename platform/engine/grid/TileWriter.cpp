@@ -1,0 +1,70 @@
+#include "platform/engine/grid/TileWriter.h"
+
+#include <array>
+
+#include "platform/engine/EngineError.h"
+#include "platform/engine/grid/BigEndian.h"
+
+namespace vel::grid {
+namespace {
+
+constexpr std::size_t kFileHeaderBytes = 100;
+constexpr std::size_t kFileLengthOffset = 24;
+// A block payload's size is one 16-bit word count.
+constexpr std::size_t kLargestPayloadWords = 0xFFFF;
+
+// The header both tile files start with: the signature and the constant
+// that real grid files carry after it, then the file length in words.
+std::array<std::uint8_t, kFileHeaderBytes> FileHeader(std::uint64_t fileBytes) {
+    std::array<std::uint8_t, kFileHeaderBytes> header{};
+    PutBigEndian(std::span<std::uint8_t>(header), 0, std::int32_t{9994});
+    PutBigEndian(std::span<std::uint8_t>(header), 4, std::uint32_t{0xFFFFFC14});
+    PutBigEndian(std::span<std::uint8_t>(header), kFileLengthOffset, static_cast<std::uint32_t>(fileBytes / 2));
+    return header;
+}
+
+std::array<std::uint8_t, 4> LengthWords(std::uint64_t fileBytes) {
+    std::array<std::uint8_t, 4> bytes{};
+    PutBigEndian(std::span<std::uint8_t>(bytes), 0, static_cast<std::uint32_t>(fileBytes / 2));
+    return bytes;
+}
+
+}  // namespace
+
+TileWriter::TileWriter(const std::filesystem::path& folder, const std::string& baseName)
+    : data_(folder / (baseName + ".adf")), indexPath_(folder / (baseName + "x.adf")) {
+    data_.Append(FileHeader(0));  // the length is known only on Close
+}
+
+void TileWriter::AppendBlock(std::span<const std::uint8_t> payload) {
+    const std::size_t words = payload.size() / 2;
+    if (payload.size() % 2 != 0 || words > kLargestPayloadWords) {
+        throw EngineError("block payload of " + std::to_string(payload.size()) + " bytes does not fit a tile");
+    }
+    entries_.push_back({static_cast<std::uint32_t>(data_.Size() / 2), static_cast<std::uint32_t>(words)});
+    std::vector<std::uint8_t> sizeWord;
+    AppendBigEndian(sizeWord, static_cast<std::uint16_t>(words));
+    data_.Append(sizeWord);
+    data_.Append(payload);
+}
+
+void TileWriter::Close() {
+    data_.Overwrite(kFileLengthOffset, LengthWords(data_.Size()));
+    data_.Close();
+
+    // Blocks after the last entry read as no-data, so trailing empty blocks
+    // need no entry; but the index must keep at least one.
+    while (entries_.size() > 1 && entries_.back().sizeWords == 0) entries_.pop_back();
+    const std::uint64_t indexBytes = kFileHeaderBytes + 8 * entries_.size();
+    const auto header = FileHeader(indexBytes);
+    std::vector<std::uint8_t> index(header.begin(), header.end());
+    for (const IndexEntry& entry : entries_) {
+        AppendBigEndian(index, entry.offsetWords);
+        AppendBigEndian(index, entry.sizeWords);
+    }
+    OutputFile indexFile(indexPath_);
+    indexFile.Append(index);
+    indexFile.Close();
+}
+
+}  // namespace vel::grid

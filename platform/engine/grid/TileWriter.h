@@ -1,0 +1,37 @@
+#pragma once
+// One tile of a grid being written: its data file, filled block by block in
+// block order, and its block index, written when the tile is closed.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/grid/OutputFile.h"
+
+namespace vel::grid {
+
+class TileWriter {
+public:
+    // Creates <folder>/<baseName>.adf; the index <baseName>x.adf follows on Close.
+    TileWriter(const std::filesystem::path& folder, const std::string& baseName);
+
+    // The next block in block order; an empty payload is a block without data.
+    void AppendBlock(std::span<const std::uint8_t> payload);
+
+    // Writes the index and the data file's length.
+    void Close();
+
+private:
+    struct IndexEntry {
+        std::uint32_t offsetWords;
+        std::uint32_t sizeWords;
+    };
+
+    OutputFile data_;
+    std::filesystem::path indexPath_;
+    std::vector<IndexEntry> entries_;
+};
+
+}  // namespace vel::grid
