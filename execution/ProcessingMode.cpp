@@ -15,7 +15,8 @@ constexpr const char* kNoEngineInstalled =
     "Processing tool to run the requests remotely.";
 }
 
-int GetProcessingMode(const ToolSettings& settings, const RegistryAccess& registry, MessageBoxService& boxes) {
+int GetProcessingMode(const ToolSettings& settings, const RegistryAccess& registry, MessageBoxService& boxes,
+                      const std::string& bundledEngineFolder) {
     const std::string remote = settings.Read(settings::kRemoteSection, settings::kProcessRemotely, "-1");
     const NumberService numbers;
     if (numbers.IsNumeric(remote)) {
@@ -25,6 +26,7 @@ int GetProcessingMode(const ToolSettings& settings, const RegistryAccess& regist
     const std::string sourceDir =
         registry.ReadRegistryValue(settings::kEngineInstallKey, settings::kSourceDir, settings::kSourceDirDefault);
     if (sourceDir != settings::kSourceDirDefault && IsExistingFolder(sourceDir)) return kProcessLocally;
+    if (sourceDir == settings::kSourceDirDefault && IsExistingFolder(bundledEngineFolder)) return kProcessLocally;
     ShowWarning(boxes, kNoEngineInstalled);
     return kNoEngine;
 }

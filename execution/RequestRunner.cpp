@@ -66,7 +66,7 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
     int result = kRunSucceeded;
     int lastFailedRow = 0;
     long requestId = 0;
-    const int mode = GetProcessingMode(services_.settings, services_.registry, services_.boxes);
+    const int mode = GetProcessingMode(services_.settings, services_.registry, services_.boxes, services_.bundledEngineFolder);
     if (mode == kNoEngine) return kRunFailed;
     if (mode == kProcessRemotely) {
         result = services_.remote != nullptr

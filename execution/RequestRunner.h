@@ -42,6 +42,7 @@ struct RunServices {
     RemoteJobSubmitter* remote = nullptr;
     CatalogApplication* catalog = nullptr;
     CatalogHold* catalogHold = nullptr;
+    std::string bundledEngineFolder;  // see GetProcessingMode
 };
 
 enum class SeparatorDirection { CommaToPoint, PointToComma };

@@ -50,7 +50,7 @@ class FakeProgress final : public ProgressView {
 public:
     void ShowLabel(const std::string& text) override { labels.push_back(text); }
     void SetBarPosition(int percent) override { positions.push_back(percent); }
-    void SetBarVisible(bool visible) override { barVisible = visible; }
+    void SetBarVisible(bool on) override { barVisible = on; }
     void ShowWithoutBlocking() override { visible = true; }
     void SetTopmost(bool on) override { topmost = on; }
     bool IsVisible() const override { return visible; }
@@ -87,7 +87,7 @@ protected:
     ~RequestRunnerTest() override { unsetenv("ZANDREL_LOCK_DIR"); }
 
     int Run(const Lines& requests, const LockList& locks = {}, BatchGridModel* grid = nullptr) {
-        RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_});
+        RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_, nullptr, nullptr, nullptr, ""});
         std::string title = ResText(21);
         const int result = runner.RunRequests("Project", engine_, messages_, requests, title, grid, locks, 1, 4);
         output_ = runner.OutputLines();
