@@ -3,6 +3,7 @@
 //   quarnet check-input PATH [options]            check an input dataset
 //   quarnet check-file PATH [--ext EXT] [options] check an input file
 //   quarnet check-output PATH [--mode 1|2] [...]  check an output dataset
+//   quarnet run ...                               run requests on the bundled engine
 
 #include <iostream>
 #include <string>
@@ -10,6 +11,9 @@
 
 #include "cli/CheckEntryCommand.h"
 #include "cli/CheckPrjCommand.h"
+#ifdef QUARNET_WITH_ENGINE
+#include "cli/RunCommand.h"
+#endif
 
 namespace {
 
@@ -17,7 +21,9 @@ int Usage() {
     std::cerr << "usage: quarnet check-prj [--builder] FILE...\n"
                  "       quarnet check-input PATH [--batch] [--instance ID]\n"
                  "       quarnet check-file PATH [--ext EXT] [--batch] [--instance ID]\n"
-                 "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n";
+                 "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n"
+                 "       quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [options]\n"
+                 "       quarnet run --script FILE\n";
     return 2;
 }
 
@@ -33,6 +39,9 @@ int main(int argc, char** argv) {
         if (command == "check-input") return quarnet::cli::RunCheckEntry(EntryKind::Input, args, std::cout, std::cerr);
         if (command == "check-file") return quarnet::cli::RunCheckEntry(EntryKind::File, args, std::cout, std::cerr);
         if (command == "check-output") return quarnet::cli::RunCheckEntry(EntryKind::Output, args, std::cout, std::cerr);
+#ifdef QUARNET_WITH_ENGINE
+        if (command == "run") return quarnet::cli::RunRun(args, std::cout, std::cerr);
+#endif
     } catch (const std::exception& e) {
         std::cerr << "quarnet: " << e.what() << '\n';
         return 2;

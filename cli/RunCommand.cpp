@@ -1,0 +1,143 @@
+#include "cli/RunCommand.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
+#include "batch/BatchGridModel.h"
+#include "batch/BatchScriptReader.h"
+#include "cli/ConsoleOutputView.h"
+#include "cli/ConsoleProgressView.h"
+#include "cli/PrintingMessageBoxService.h"
+#include "common/NumberService.h"
+#include "common/ResourceLibrary.h"
+#include "common/TextSplit.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/ToolSettings.h"
+#include "dialog/RequestFinishing.h"
+#include "execution/DataLocks.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RequestRunner.h"
+#include "execution/RunResultReporter.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/registry/SqliteRegistryStore.h"
+
+namespace quarnet::cli {
+namespace {
+
+constexpr int kUsage = 2;
+
+int Usage(std::ostream& err) {
+    err << "usage: quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [--method M] [--cellsize N]\n"
+           "                   [--x N --y N] [--instance ID]\n"
+           "       quarnet run --script FILE [--instance ID]\n";
+    return kUsage;
+}
+
+bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, std::string>& options) {
+    static const char* known[] = {"--type", "--in", "--out", "--prj", "--method", "--cellsize", "--x", "--y",
+                                  "--script", "--instance"};
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        bool isKnown = false;
+        for (const char* option : known) isKnown |= args[i] == option;
+        if (!isKnown || i + 1 >= args.size() || options.count(args[i])) return false;
+        options[args[i]] = args[i + 1];
+    }
+    return true;
+}
+
+// The folder of the engine library this program runs, which stands in for an
+// installation the registry does not name.
+std::string BundledEngineFolder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&vel::CreateVelAutomationServer), &info) == 0 || info.dli_fname == nullptr) return {};
+    std::error_code ec;
+    return std::filesystem::canonical(info.dli_fname, ec).parent_path().string();
+}
+
+// One row as the dialog's fields would fill it; unset options stay empty.
+std::string RowFromOptions(const std::map<std::string, std::string>& options) {
+    auto value = [&](const char* name) {
+        const auto found = options.find(name);
+        return found == options.end() ? std::string() : found->second;
+    };
+    return value("--type") + "\t" + value("--in") + "\t" + value("--out") + "\t" + value("--prj") + "\t" +
+           value("--method") + "\t" + value("--cellsize") + "\t" + value("--x") + "\t" + value("--y");
+}
+
+// A script's request line becomes a grid row: words 3 to 6 of a Cover line,
+// words 2 to 9 of a Grid line.
+bool AddScriptLine(BatchGridModel& grid, const std::string& line) {
+    const std::vector<std::string> words = SplitAt(line, " ");
+    std::size_t first = 0, count = 0;
+    if (static_cast<int>(words.size()) + 2 == grid.ColCount()) {
+        first = 2, count = 4;
+    } else if (static_cast<int>(words.size()) - 1 == grid.ColCount()) {
+        first = 1, count = 8;
+    } else {
+        return false;
+    }
+    std::string row;
+    for (std::size_t w = first; w < first + count; ++w) row += (w == first ? "" : "\t") + (words[w] == "#" ? "" : words[w]);
+    grid.AddRowText(row);
+    return true;
+}
+
+}  // namespace
+
+int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::map<std::string, std::string> options;
+    if (!ParseOptions(args, options)) return Usage(err);
+    const bool script = options.count("--script") != 0;
+    if (script == (options.count("--type") != 0)) return Usage(err);
+
+    zandrel::registry::SqliteRegistryStore store;
+    const RegistryAccess registry(store);
+    const NumberService numbers;
+    const ToolSettings settings(registry, numbers,
+                                options.count("--instance") ? options["--instance"]
+                                                            : "fresh-" + ToolSettings::CurrentProcessInstanceId());
+    PrintingMessageBoxService boxes(out, ::isatty(STDIN_FILENO) != 0);
+
+    BatchGridModel grid;
+    if (script) {
+        for (const auto& line : ReadBatchScript(options["--script"], ResText(21), boxes)) {
+            if (!AddScriptLine(grid, line)) {
+                err << "quarnet: not a request line of this tool: " << line << '\n';
+                return kRunFailed;
+            }
+        }
+    } else {
+        grid.AddRowText(RowFromOptions(options));
+    }
+    RequestList requests = grid.ReturnBatchCommands(grid.ColCount(), 1);
+    if (!requests) {
+        err << "quarnet: no request can be formed: a type, input, output or projection file is missing\n";
+        return kRunFailed;
+    }
+    FinishRequests(requests, numbers);
+    LockList locks;
+    BuildLockList(grid, locks);
+    DowngradeLocks(locks, *requests, "SCHEMAWRITE", "READ", 1, 2);
+
+    ConsoleProgressView progressView(err);
+    ProgressWindow progress(progressView, settings);
+    ConsoleOutputView outputView(out);
+    ConsolePointer pointer;
+    RunResultReporter reporter(boxes, outputView, pointer, settings);
+    RequestRunner runner(RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
+                                     BundledEngineFolder()});
+    const auto engine = vel::CreateVelAutomationServer();
+    vel::MessageList messages;
+    std::string title = ResText(21);
+    const int result = runner.RunRequests("Project", *engine, messages, *requests, title, &grid, locks, 1, 4);
+    if (result == kRunSucceeded) {
+        for (const auto& line : runner.OutputLines()) out << line << '\n';
+    }
+    return result;
+}
+
+}  // namespace quarnet::cli
