@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/engine/grid/GridWriter.h"
+#include "platform/objects/LockManager.h"
+#include "tests/support/DatasetFixtures.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace quarnet::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunCli : public ::testing::Test {
+protected:
+    RunCli() {
+        setenv("ZANDREL_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
+        setenv("ZANDREL_LOCK_DIR", (dir_ / "locks").c_str(), 1);
+        std::ofstream(prj_) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                               "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
+    }
+    std::string Quarnet(const std::string& args) const {
+        return std::string(QUARNET_BIN_DIR) + "/quarnet " + args + " </dev/null";
+    }
+    fs::path MakeUtmGrid(const std::string& name, int size) const {
+        vel::grid::GridSpec spec;
+        spec.columns = spec.rows = size;
+        spec.cellSize = 30;
+        spec.left = 400000;
+        spec.top = 4500000;
+        const fs::path folder = dir_ / name;
+        vel::grid::GridWriter writer(folder, spec);
+        std::vector<float> row(static_cast<std::size_t>(size), 7.25f);
+        for (int r = 0; r < size; ++r) writer.WriteRows(1, row.data());
+        writer.Finish();
+        return folder;
+    }
+
+    TempDir dir_;
+    fs::path prj_ = dir_ / "togeo.prj";
+};
+
+TEST_F(RunCli, ProjectsARealGridAndReportsIt) {
+    const fs::path input = MakeUtmGrid("dem", 200);
+    const fs::path output = dir_ / "demgeo";
+    const auto result = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " + output.string() +
+                                           " --prj " + prj_.string() + " --method Bilinear 2>/dev/null"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::exists(output / "hdr.adf"));
+    EXPECT_NE(result.output.find("Project Grid " + input.string() + " " + output.string() + " " + prj_.string() +
+                                 " Bilinear # # #"),
+              std::string::npos)
+        << result.output;
+
+    const auto again = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " + output.string() +
+                                          " --prj " + prj_.string() + " 2>/dev/null"));
+    EXPECT_EQ(again.status, 2) << "the output exists now";
+    EXPECT_NE(again.output.find("already exists"), std::string::npos) << again.output;
+    EXPECT_EQ(RunCommand(Quarnet("run --type Grid --in " + input.string() + " 2>/dev/null")).status, 2);
+}
+
+TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {
+    const fs::path input = MakeUtmGrid("big", 2500);
+    const fs::path output = dir_ / "shared";
+    const std::string args = "run --type Grid --in " + input.string() + " --out " + output.string() + " --prj " +
+                             prj_.string() + " --method Cubic --cellsize 0.00005";
+    pid_t first = 0;
+    const std::string firstLine = Quarnet(args) + " >/dev/null 2>&1";
+    char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(firstLine.c_str()), nullptr};
+    ASSERT_EQ(posix_spawn(&first, "/bin/sh", nullptr, nullptr, argv, environ), 0);
+    ostrel::LockManager probe(dir_ / "locks");
+    bool locked = false;
+    for (int i = 0; i < 500 && !locked; ++i) {
+        locked = !probe.SetLock(output.string(), ostrel::LockManager::kRead);
+        if (!locked) {
+            probe.ClearLock(output.string(), ostrel::LockManager::kRead);
+            usleep(10000);
+        }
+    }
+    ASSERT_TRUE(locked) << "the first run never took its lock";
+    const auto second = RunCommand(Quarnet(args) + " 2>/dev/null");
+    EXPECT_EQ(second.status, 2);
+    EXPECT_NE(second.output.find("Unable to establish a WRITE lock on the following data:"), std::string::npos)
+        << second.output;
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(output / "hdr.adf"));
+}
+
+}  // namespace
+}  // namespace quarnet::testing
