@@ -70,7 +70,7 @@ TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {
     const fs::path input = MakeUtmGrid("big", 2500);
     const fs::path output = dir_ / "shared";
     const std::string args = "run --type Grid --in " + input.string() + " --out " + output.string() + " --prj " +
-                             prj_.string() + " --method Cubic --cellsize 0.00005";
+                             prj_.string() + " --method Cubic --cellsize 0.0002";
     pid_t first = 0;
     const std::string firstLine = Quarnet(args) + " >/dev/null 2>&1";
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(firstLine.c_str()), nullptr};
