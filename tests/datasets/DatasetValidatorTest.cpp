@@ -11,6 +11,7 @@
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
 
 namespace quarnet {
 namespace {
@@ -47,7 +48,6 @@ protected:
         MakeFile(w_ / "p.txt");
         MakeGrid(w_ / "ro", "dem");
         for (const auto& folder : {w_ / "ro" / "dem", w_ / "ro"}) std::filesystem::permissions(folder, kReadOnly);
-        store_.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\7");
         settings_.Write("Settings", "Input Path", W());
         settings_.Write("Settings", "Output Path", W());
     }
@@ -85,10 +85,8 @@ protected:
 
     TempDir dir_;
     std::filesystem::path w_ = dir_ / "work";
-    zandrel::registry::SqliteRegistryStore store_{zandrel::registry::RegistryHiveFiles(dir_ / "registry")};
-    RegistryAccess registry_{store_};
-    NumberService numbers_{NumberLocale::WithSeparator('.')};
-    ToolSettings settings_{registry_, numbers_, "7"};
+    TestHost host_{dir_ / "registry"};
+    ToolSettings& settings_ = host_.settings;
     RecordingMessageBoxService boxes_;
     DatasetValidator validator_{boxes_, settings_};
 };

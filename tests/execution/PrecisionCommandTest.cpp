@@ -6,17 +6,15 @@
 #include "execution/PrecisionCommand.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
 
 namespace quarnet {
 namespace {
 
 TEST(PrecisionCommand, FromTheSettingsComparedCaseSensitively) {
     testing::TempDir dir;
-    zandrel::registry::SqliteRegistryStore store{zandrel::registry::RegistryHiveFiles(dir.Path())};
-    store.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\5");
-    const RegistryAccess registry(store);
-    const NumberService numbers(NumberLocale::WithSeparator('.'));
-    const ToolSettings settings(registry, numbers, "5");
+    testing::TestHost host(dir.Path());
+    const ToolSettings& settings = host.settings;
 
     EXPECT_EQ(BuildPrecisionCommand(settings), "Precision Single Highest");
     struct Case {

@@ -14,6 +14,7 @@
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
 
 namespace quarnet {
 namespace {
@@ -96,7 +97,6 @@ public:
 class RemoteJobsTest : public ::testing::Test {
 protected:
     RemoteJobsTest() {
-        store_.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\3");
         store_.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
         store_.SetValue("\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                         "Personal", (dir_ / "docs").string());
@@ -119,10 +119,10 @@ protected:
     }
 
     TempDir dir_;
-    zandrel::registry::SqliteRegistryStore store_{zandrel::registry::RegistryHiveFiles(dir_ / "registry")};
-    RegistryAccess registry_{store_};
-    NumberService numbers_{NumberLocale::WithSeparator('.')};
-    ToolSettings settings_{registry_, numbers_, "3"};
+    TestHost host_{dir_ / "registry", "3"};
+    zandrel::registry::SqliteRegistryStore& store_ = host_.store;
+    RegistryAccess& registry_ = host_.registry;
+    ToolSettings& settings_ = host_.settings;
     RecordingMessageBoxService boxes_;
     FakeComponents components_;
     UncEngine engine_;

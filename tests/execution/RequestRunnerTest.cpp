@@ -20,6 +20,7 @@
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
 #include "ui/MousePointerService.h"
 
 namespace quarnet {
@@ -78,7 +79,6 @@ public:
 class RequestRunnerTest : public ::testing::Test {
 protected:
     RequestRunnerTest() {
-        store_.CreateKeyPath(kInstance);
         store_.CreateKeyPath("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0");
         store_.SetValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0", "SourceDir",
                         dir_.Path().string());
@@ -94,12 +94,12 @@ protected:
         return result;
     }
 
-    static inline const std::string kInstance = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\9";
     TempDir dir_;
-    zandrel::registry::SqliteRegistryStore store_{zandrel::registry::RegistryHiveFiles(dir_ / "registry")};
-    RegistryAccess registry_{store_};
-    NumberService numbers_{NumberLocale::WithSeparator('.')};
-    ToolSettings settings_{registry_, numbers_, "9"};
+    TestHost host_{dir_ / "registry", "9"};
+    zandrel::registry::SqliteRegistryStore& store_ = host_.store;
+    RegistryAccess& registry_ = host_.registry;
+    NumberService& numbers_ = host_.numbers;
+    ToolSettings& settings_ = host_.settings;
     RecordingMessageBoxService boxes_;
     FakeProgress progressView_;
     ProgressWindow progress_{progressView_, settings_};
