@@ -54,6 +54,10 @@ void ToolSettings::SetToolRunning(bool running) const {
     Write(ResText(settings::kSettingsSectionId), ResText(settings::kToolCurrentlyRunningId), running ? "1" : "0");
 }
 
+bool ToolSettings::AlwaysOnTop() const {
+    return Read(ResText(settings::kSettingsSectionId), ResText(settings::kAlwaysOnTopId), "0") == "1";
+}
+
 std::string ToolSettings::ReadFolder(const char* valueName) const {
     const std::string folder = Read(settings::kSettingsSection, valueName, "");
     return IsBlank(folder) ? std::string(PathRules::kRootFolder) : folder;

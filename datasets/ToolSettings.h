@@ -32,6 +32,9 @@ public:
     bool IsToolRunning() const;
     void SetToolRunning(bool running) const;
 
+    // The host's "always on top" setting; any other text than "1" is false.
+    bool AlwaysOnTop() const;
+
     std::string GetInputPath() const;
     std::string GetOutputPath() const;
     // Upper-cases the first character of path (the caller's text changes too)

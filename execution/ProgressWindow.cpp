@@ -2,7 +2,6 @@
 
 #include "common/AsciiText.h"
 #include "common/ResourceLibrary.h"
-#include "datasets/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ProgressView.h"
 
@@ -14,9 +13,7 @@ void ProgressWindow::LoadIfNeeded() {
     view_.SetBarPosition(0);
     view_.SetBarVisible(showBar_);
     view_.ShowLabel(IsBlank(message_) ? ResText(23203) : message_);
-    const bool alwaysOnTop =
-        settings_.Read(ResText(settings::kSettingsSectionId), ResText(settings::kAlwaysOnTopId), "0") == "1";
-    view_.SetTopmost(alwaysOnTop);
+    view_.SetTopmost(settings_.AlwaysOnTop());
     view_.ProcessEvents();
 }
 

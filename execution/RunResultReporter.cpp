@@ -2,7 +2,6 @@
 
 #include "batch/BatchGridModel.h"
 #include "common/ResourceLibrary.h"
-#include "datasets/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/OutputView.h"
 #include "ui/MessageBoxService.h"
@@ -21,14 +20,12 @@ std::string OutputText(const std::vector<std::string>& outputLines) {
 }
 
 bool RunResultReporter::AskToSeeMessages(int firstTextId, const std::string& title) {
-    const bool alwaysOnTop =
-        settings_.Read(ResText(settings::kSettingsSectionId), ResText(settings::kAlwaysOnTopId), "0") == "1";
     MessageBox box;
     box.title = ResText(23713);
     box.text = ResText(firstTextId) + title + ResText(23712) + kMessageLineBreak + ResText(23709);
     box.icon = MessageIcon::None;
     box.buttons = MessageButtons::YesNo;
-    box.foreground = alwaysOnTop;
+    box.foreground = settings_.AlwaysOnTop();
     return boxes_.Show(box) == MessageAnswer::Yes;
 }
 
