@@ -187,7 +187,7 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
     result->GetGeoTransform(t);
     const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
     const std::string reference = (dir_ / "reference.tif").string();
-    const std::string command = "gdalwarp -q -r near -t_srs '" + std::string(result->GetProjectionRef()) + "' -te " +
+    const std::string command = "gdalwarp -q -et 0 -r near -t_srs '" + std::string(result->GetProjectionRef()) + "' -te " +
                                 std::to_string(t[0]) + " " + std::to_string(t[3] + h * t[5]) + " " +
                                 std::to_string(t[0] + w * t[1]) + " " + std::to_string(t[3]) + " -ts " +
                                 std::to_string(w) + " " + std::to_string(h) + " -ot Int32 -dstnodata -2147483647 " +
