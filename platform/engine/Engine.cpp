@@ -13,7 +13,7 @@
 
 namespace vel {
 
-Engine::Engine() : locks_(std::make_unique<ostrel::LockManager>()) {}
+Engine::Engine() = default;
 
 Engine::~Engine() = default;
 
@@ -131,6 +131,7 @@ void Engine::RunLockManager(const std::string& arguments, MessageList& out) {
                      : kind == "SCHEMAWRITE" ? ostrel::LockManager::kSchemaWrite
                                              : 0;
     if (code == 0 || (action != "SET" && action != "CLEAR")) throw usage();
+    if (!locks_) locks_ = std::make_unique<ostrel::LockManager>();
     if (action == "SET") {
         if (!locks_->SetLock(words[0], code)) {
             throw EngineError("LOCKMANAGER: unable to establish a " + kind + " lock on " + words[0] +

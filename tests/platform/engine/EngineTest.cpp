@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,13 @@ namespace {
 namespace fs = std::filesystem;
 using quarnet::testing::SampleData;
 using quarnet::testing::TempDir;
+
+std::string Number(double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+}
 
 std::string Lines(const MessageList& messages) {
     std::string text;
@@ -151,26 +159,54 @@ TEST_F(EngineTest, ProjectGridRefusesBadRequestsAndLeavesOutputsAlone) {
     for (const char* name : {"o1", "o2", "o3", "o4", "o5"}) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
 }
 
-// Every sample grid goes from its own system to geographic and back.
+// Every sample grid goes from its own system to geographic and back: on the
+// way back, with the original cell size on the original lattice, the cells
+// of the original come back where they were, but for the cells that two
+// nearest-neighbour steps move by one. (abc3x1 lies at the south pole of its
+// zone, where no cell keeps its place; it only has to get there and back.)
 TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
     for (const char* sample : {"grid_abc3x1/abc3x1", "grid_teststa/teststa", "grid_elev_cm/elev_cm_clip2"}) {
         const fs::path grid = SampleData() / sample;
+        GDALDataset* original = GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER);
+        ASSERT_NE(original, nullptr) << sample;
+        double a[6];
+        original->GetGeoTransform(a);
         const std::string geographic = (dir_ / (grid.filename().string() + "g")).string();
         const std::string back = (dir_ / (grid.filename().string() + "b")).string();
         ASSERT_EQ(Run("Project Grid " + grid.string() + " " + geographic + " " + ToGeographic(grid, false)), 0)
             << Lines(messages_);
         EXPECT_NE(Lines(messages_).find("projected to"), std::string::npos);
-        ASSERT_EQ(Run("Project Grid " + geographic + " " + back + " " + ToGeographic(grid, true) + " NEAREST"), 0)
+        ASSERT_EQ(Run("Project Grid " + geographic + " " + back + " " + ToGeographic(grid, true) + " NEAREST " +
+                      Number(a[1]) + " " + Number(a[0]) + " " + Number(a[3])),
+                  0)
             << Lines(messages_);
-        GDALDataset* original = GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER);
         GDALDataset* result = GDALDataset::Open(back.c_str(), GDAL_OF_RASTER);
         ASSERT_NE(result, nullptr) << back;
-        double a[6], b[6];
-        original->GetGeoTransform(a);
+        double b[6];
         result->GetGeoTransform(b);
-        EXPECT_NEAR(a[1], b[1], std::abs(a[1]) * 0.05) << sample;
-        EXPECT_NEAR(a[0], b[0], std::abs(a[1]) * 2) << sample;
-        EXPECT_NEAR(a[3], b[3], std::abs(a[1]) * 2) << sample;
+        EXPECT_NEAR(b[1], a[1], std::abs(a[1]) * 1e-9) << sample;
+        const double column = (a[0] - b[0]) / b[1];
+        const double row = (a[3] - b[3]) / b[5];
+        EXPECT_NEAR(column, std::round(column), 1e-6) << "on the original lattice: " << sample;
+        EXPECT_NEAR(row, std::round(row), 1e-6) << sample;
+        const int dx = static_cast<int>(std::round(column)), dy = static_cast<int>(std::round(row));
+        ASSERT_GE(dx, 0) << sample;
+        ASSERT_GE(dy, 0) << sample;
+        const int w = original->GetRasterXSize(), h = original->GetRasterYSize();
+        ASSERT_LE(dx + w, result->GetRasterXSize()) << sample;
+        ASSERT_LE(dy + h, result->GetRasterYSize()) << sample;
+        std::vector<double> before(static_cast<std::size_t>(w) * h), after(before.size());
+        original->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, before.data(), w, h, GDT_Float64, 0, 0);
+        result->GetRasterBand(1)->RasterIO(GF_Read, dx, dy, w, h, after.data(), w, h, GDT_Float64, 0, 0);
+        int hasNoData = 0;
+        const double noData = original->GetRasterBand(1)->GetNoDataValue(&hasNoData);
+        const double resultNoData = result->GetRasterBand(1)->GetNoDataValue();
+        std::size_t different = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const bool wasEmpty = hasNoData && before[i] == noData;
+            different += wasEmpty ? (after[i] != resultNoData) : (after[i] != before[i]);
+        }
+        if (w * h > 3) EXPECT_LE(different, before.size() * 15 / 100) << sample << ": of " << before.size();
         GDALClose(original);
         GDALClose(result);
     }
@@ -188,22 +224,94 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
     const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
     const std::string reference = (dir_ / "reference.tif").string();
     const std::string command = "gdalwarp -q -et 0 -r near -t_srs '" + std::string(result->GetProjectionRef()) + "' -te " +
-                                std::to_string(t[0]) + " " + std::to_string(t[3] + h * t[5]) + " " +
-                                std::to_string(t[0] + w * t[1]) + " " + std::to_string(t[3]) + " -ts " +
-                                std::to_string(w) + " " + std::to_string(h) + " -ot Int32 -dstnodata -2147483647 " +
-                                grid.string() + " " + reference;
+                                Number(t[0]) + " " + Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " +
+                                Number(t[3]) + " -ts " + std::to_string(w) + " " + std::to_string(h) +
+                                " -ot Int32 -dstnodata -2147483647 " + grid.string() + " " + reference;
     ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
     GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
     ASSERT_NE(expected, nullptr);
     std::vector<std::int32_t> a(static_cast<std::size_t>(w) * h), b(a.size());
     ASSERT_EQ(result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Int32, 0, 0), CE_None);
     ASSERT_EQ(expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Int32, 0, 0), CE_None);
-    std::size_t different = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) different += a[i] != b[i] ? 1 : 0;
+    // Each side marks empty cells with its own no-data value.
+    const auto ourNoData = static_cast<std::int32_t>(result->GetRasterBand(1)->GetNoDataValue());
+    std::size_t different = 0, empty = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool ourEmpty = a[i] == ourNoData, theirEmpty = b[i] == -2147483647;
+        empty += ourEmpty ? 1 : 0;
+        different += (ourEmpty != theirEmpty || (!ourEmpty && a[i] != b[i])) ? 1 : 0;
+    }
+    EXPECT_GT(empty, 0u) << "the corners of a warped grid hold no data";
     EXPECT_EQ(different, 0u) << "of " << a.size() << " cells";
     EXPECT_NEAR(std::fmod(t[0] + 80.0, 0.0003), 0.0, 1e-9) << "cell corners fall on the registration point";
     GDALClose(result);
     GDALClose(expected);
+}
+
+TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
+    const fs::path input = dir_ / "smooth";
+    {
+        grid::GridSpec spec;
+        spec.columns = spec.rows = 300;
+        spec.cellSize = 30;
+        spec.left = 400000;
+        spec.top = 4500000;
+        grid::GridWriter writer(input, spec);
+        std::vector<float> row(300);
+        for (int r = 0; r < 300; ++r) {
+            for (int c = 0; c < 300; ++c) row[static_cast<std::size_t>(c)] = 1000.0f + 50.0f * std::sin(r * 0.05f) * std::cos(c * 0.04f);
+            writer.WriteRows(1, row.data());
+        }
+        writer.Finish();
+    }
+    const std::string prj = Write("smooth.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                                                "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
+    for (const char* method : {"BILINEAR", "CUBIC"}) {
+        const std::string ours = (dir_ / (std::string("s") + method)).string();
+        ASSERT_EQ(Run("Project Grid " + input.string() + " " + ours + " " + prj + " " + method + " 0.0003 -106 40"), 0)
+            << Lines(messages_);
+        GDALDataset* result = GDALDataset::Open(ours.c_str(), GDAL_OF_RASTER);
+        ASSERT_NE(result, nullptr);
+        double t[6];
+        result->GetGeoTransform(t);
+        const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
+        const std::string reference = (dir_ / (std::string("ref") + method + ".tif")).string();
+        const std::string command = std::string("gdalwarp -q -et 0 -r ") + (std::string(method) == "CUBIC" ? "cubic" : "bilinear") +
+                                    " -s_srs EPSG:26913 -t_srs '" + result->GetProjectionRef() + "' -te " + Number(t[0]) + " " +
+                                    Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) +
+                                    " -ts " + std::to_string(w) + " " + std::to_string(h) +
+                                    " -ot Float32 -dstnodata -3.4028234663852886e+38 " + input.string() + " " + reference;
+        ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
+        GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
+        std::vector<float> a(static_cast<std::size_t>(w) * h), b(a.size());
+        result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Float32, 0, 0);
+        expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Float32, 0, 0);
+        // Cells whose kernel reaches past the grid's edge are made from part of
+        // a kernel, and GDAL's kernels differ there by the shape of the warped
+        // chunk; the cells inside must agree.
+        auto interior = [&](int x, int y) {
+            for (int dy = -3; dy <= 3; ++dy) {
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const int xx = x + dx, yy = y + dy;
+                    if (xx < 0 || yy < 0 || xx >= w || yy >= h || b[static_cast<std::size_t>(yy) * w + xx] < -1e38f) return false;
+                }
+            }
+            return true;
+        };
+        std::size_t compared = 0, off = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (!interior(x, y)) continue;
+                const std::size_t i = static_cast<std::size_t>(y) * w + x;
+                ++compared;
+                off += std::abs(a[i] - b[i]) > 1e-4 * std::abs(b[i]) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(compared, a.size() / 2) << method;
+        EXPECT_EQ(off, 0u) << method << ": of " << compared;
+        GDALClose(result);
+        GDALClose(expected);
+    }
 }
 
 // A run killed during the warp leaves no output folder, and the next run
