@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     const Measurement ours = Measure({vel.string(), "-c", "Project Grid " + input.string() + " " + (work / "velout").string() +
                                                            " " + prj.string() + " BILINEAR"});
     const Measurement theirs = Measure({"gdalwarp", "-q", "-overwrite", "-r", "bilinear", "-multi", "-wo", "NUM_THREADS=ALL_CPUS",
-                                        "-t_srs", "EPSG:4269", input.string(), (work / "gdalwarp.tif").string()});
+                                        "-s_srs", "EPSG:26913", "-t_srs", "EPSG:4269", input.string(), (work / "gdalwarp.tif").string()});
     std::printf("%-10s %8s %10s %12s\n", "", "status", "seconds", "peak MB");
     std::printf("%-10s %8d %10.2f %12.1f\n", "vel", ours.status, ours.seconds, ours.peakMegabytes);
     std::printf("%-10s %8d %10.2f %12.1f\n", "gdalwarp", theirs.status, theirs.seconds, theirs.peakMegabytes);

@@ -5,18 +5,21 @@
 #include <gdal_priv.h>
 #include <gdalwarper.h>
 #include <ogr_spatialref.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <vector>
 
+#include "platform/engine/BandWarper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/GdalHandles.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/PartialFolder.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/SectionTranslator.h"
 
@@ -24,16 +27,6 @@ namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DatasetCloser {
-    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
-};
-using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
-
-struct TransformerDestroyer {
-    void operator()(void* transformer) const { GDALDestroyGenImgProjTransformer(transformer); }
-};
-using TransformerPtr = std::unique_ptr<void, TransformerDestroyer>;
 
 // The output grid: its shape in the output system.
 struct OutputGrid {
@@ -76,15 +69,6 @@ DatasetPtr OpenInput(const std::string& path, GdalErrorCapture& errors) {
 
 grid::CellType CellTypeOf(GDALDataType type) {
     return GDALDataTypeIsFloating(type) ? grid::CellType::Float : grid::CellType::Integer;
-}
-
-GDALResampleAlg GdalMethod(Resampling resampling) {
-    switch (resampling) {
-        case Resampling::Bilinear: return GRA_Bilinear;
-        case Resampling::Cubic: return GRA_Cubic;
-        case Resampling::Nearest: break;
-    }
-    return GRA_NearestNeighbour;
 }
 
 TransformerPtr MakeTransformer(GDALDataset& source, const std::string& sourceWkt, GDALDataset* destination,
@@ -149,84 +133,46 @@ DatasetPtr MakeBand(const OutputGrid& output, int firstRow, int rowCount) {
     return band;
 }
 
-void WarpBand(GDALDataset& source, const std::string& sourceWkt, GDALDataset& band, Resampling resampling,
-              GdalErrorCapture& errors) {
-    TransformerPtr transformer = MakeTransformer(source, sourceWkt, &band, "");
-    GDALWarpOptions* options = GDALCreateWarpOptions();
-    options->hSrcDS = GDALDataset::ToHandle(&source);
-    options->hDstDS = GDALDataset::ToHandle(&band);
-    options->nBandCount = 1;
-    options->panSrcBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panSrcBands[0] = 1;
-    options->panDstBands = static_cast<int*>(CPLMalloc(sizeof(int)));
-    options->panDstBands[0] = 1;
-    options->eResampleAlg = GdalMethod(resampling);
-    options->pfnTransformer = GDALGenImgProjTransform;
-    options->pTransformerArg = transformer.get();
-    options->dfWarpMemoryLimit = 64.0 * 1024 * 1024;
-    int hasNoData = 0;
-    const double sourceNoData = source.GetRasterBand(1)->GetNoDataValue(&hasNoData);
-    if (hasNoData) {
-        options->padfSrcNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
-        options->padfSrcNoDataReal[0] = sourceNoData;
-    }
-    options->padfDstNoDataReal = static_cast<double*>(CPLMalloc(sizeof(double)));
-    options->padfDstNoDataReal[0] = band.GetRasterBand(1)->GetNoDataValue();
-    options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "NO_DATA");
-    options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "NUM_THREADS", "ALL_CPUS");
-    GDALWarpOperation operation;
-    const bool ok = operation.Initialize(options) == CE_None &&
-                    operation.ChunkAndWarpMulti(0, 0, band.GetRasterXSize(), band.GetRasterYSize()) == CE_None;
-    options->pTransformerArg = nullptr;
-    GDALDestroyWarpOptions(options);
-    if (!ok) throw EngineError(WithReason("Project: warping the grid failed", errors));
-}
+// The cells of a warped band, copied out so that the writer can take them
+// while the next band is warped.
+struct BandCells {
+    int rows = 0;
+    std::vector<float> floats;
+    std::vector<std::int32_t> integers;
+};
 
-template <typename Cell>
-void CopyBandToWriter(GDALDataset& band, GDALDataType type, grid::GridWriter& writer) {
-    std::vector<Cell> cells(static_cast<std::size_t>(band.GetRasterXSize()) * band.GetRasterYSize());
-    if (band.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, band.GetRasterXSize(), band.GetRasterYSize(), cells.data(),
-                                        band.GetRasterXSize(), band.GetRasterYSize(), type, 0, 0) != CE_None) {
+BandCells ReadBand(GDALDataset& band, grid::CellType type) {
+    BandCells cells;
+    cells.rows = band.GetRasterYSize();
+    const std::size_t count = static_cast<std::size_t>(band.GetRasterXSize()) * cells.rows;
+    const bool isFloat = type == grid::CellType::Float;
+    void* data = nullptr;
+    if (isFloat) {
+        cells.floats.resize(count);
+        data = cells.floats.data();
+    } else {
+        cells.integers.resize(count);
+        data = cells.integers.data();
+    }
+    if (band.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, band.GetRasterXSize(), cells.rows, data, band.GetRasterXSize(),
+                                        cells.rows, isFloat ? GDT_Float32 : GDT_Int32, 0, 0) != CE_None) {
         throw EngineError("Project: reading a warped band failed.");
     }
-    writer.WriteRows(band.GetRasterYSize(), cells.data());
+    return cells;
 }
 
-// The hidden folder the output is built in; removed unless it was renamed.
-class PartialFolder {
-public:
-    explicit PartialFolder(const fs::path& output)
-        : path_(output.parent_path() / ("." + output.filename().string() + ".partial-" + std::to_string(::getpid()))) {
-        RemoveAbandoned(output);
+void WriteBand(grid::GridWriter& writer, const BandCells& cells) {
+    if (!cells.floats.empty()) {
+        writer.WriteRows(cells.rows, cells.floats.data());
+    } else {
+        writer.WriteRows(cells.rows, cells.integers.data());
     }
-    ~PartialFolder() {
-        std::error_code ec;
-        if (!committed_) fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-    void CommitAs(const fs::path& output) {
-        std::error_code ec;
-        fs::rename(path_, output, ec);
-        if (ec) throw EngineError("Project: the output " + output.string() + " cannot be put in place: " + ec.message());
-        committed_ = true;
-    }
+}
 
-private:
-    // Folders of runs that were killed: their process is gone.
-    static void RemoveAbandoned(const fs::path& output) {
-        const std::string prefix = "." + output.filename().string() + ".partial-";
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(output.parent_path(), ec)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind(prefix, 0) != 0) continue;
-            const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
-            if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
-        }
-    }
-
-    fs::path path_;
-    bool committed_ = false;
-};
+// Bands of about kBandCells cells, and at least kMinimumBandRows rows.
+int BandRows(int columns) {
+    return std::max(GridProjector::kMinimumBandRows, static_cast<int>(GridProjector::kBandCells / std::max(1, columns)));
+}
 
 void CheckOutputIsNew(const fs::path& output) {
     std::error_code ec;
@@ -269,16 +215,22 @@ void GridProjector::Project(const GridRequest& request, MessageList& out) {
     {
         grid::GridWriter writer(partial.Path(), plan.spec);
         writer.SetProjectionText(prj::PrjAdfText(sections.output));
-        for (int firstRow = 0; firstRow < plan.spec.rows; firstRow += kBandRows) {
-            const int rowCount = std::min(kBandRows, plan.spec.rows - firstRow);
+        const int bandRows = BandRows(plan.spec.columns);
+        std::unique_ptr<BandWarper> warper;
+        // The writer takes one band while the next is warped: at most two
+        // bands of cells are held at a time.
+        std::future<void> writing;
+        for (int firstRow = 0; firstRow < plan.spec.rows; firstRow += bandRows) {
+            const int rowCount = std::min(bandRows, plan.spec.rows - firstRow);
             DatasetPtr band = MakeBand(plan, firstRow, rowCount);
-            WarpBand(*source, sourceWkt, *band, request.resampling, errors);
-            if (plan.spec.cellType == grid::CellType::Float) {
-                CopyBandToWriter<float>(*band, GDT_Float32, writer);
-            } else {
-                CopyBandToWriter<std::int32_t>(*band, GDT_Int32, writer);
-            }
+            if (!warper) warper = std::make_unique<BandWarper>(*source, sourceWkt, *band, request.resampling, errors);
+            warper->Warp(*band);
+            auto cells = std::make_shared<BandCells>(ReadBand(*band, plan.spec.cellType));
+            band.reset();
+            if (writing.valid()) writing.get();
+            writing = std::async(std::launch::async, [&writer, cells] { WriteBand(writer, *cells); });
         }
+        if (writing.valid()) writing.get();
         writer.Finish();
     }
     partial.CommitAs(output);

@@ -12,9 +12,10 @@ class MessageList;
 
 class GridProjector {
 public:
-    // Rows warped and written at a time: the working memory of a run is a few
-    // such bands, whatever the size of the grid.
-    static constexpr int kBandRows = 256;
+    // Cells warped and written at a time: the working memory of a run is a
+    // few such bands, whatever the size of the grid.
+    static constexpr long kBandCells = 8L << 20;
+    static constexpr int kMinimumBandRows = 64;
 
     // Raises EngineError saying what failed and where; on success appends the
     // message lines that say what was projected.

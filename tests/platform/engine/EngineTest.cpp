@@ -212,7 +212,16 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
     }
 }
 
+// Against gdalwarp, both transform every cell exactly: the interpolated
+// transformation depends on how each program cuts the output into chunks.
+class ExactTransformation {
+public:
+    ExactTransformation() { setenv("VEL_WARP_ERROR_THRESHOLD", "0", 1); }
+    ~ExactTransformation() { unsetenv("VEL_WARP_ERROR_THRESHOLD"); }
+};
+
 TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
+    const ExactTransformation exact;
     const fs::path grid = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
     const std::string ours = (dir_ / "ours").string();
     ASSERT_EQ(Run("Project Grid " + grid.string() + " " + ours + " " + ToGeographic(grid, false) + " NEAREST 0.0003 -80 30"), 0)
@@ -249,6 +258,7 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
 }
 
 TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
+    const ExactTransformation exact;
     const fs::path input = dir_ / "smooth";
     {
         grid::GridSpec spec;
