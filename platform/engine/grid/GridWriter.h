@@ -16,7 +16,7 @@ namespace vel::grid {
 class GridWriter {
 public:
     // Creates folder, which must not exist yet (its parent must). Raises
-    // vel::EngineError when it cannot, or when the spec is not a valid grid.
+    // vel::EngineError when it cannot, or when the GridSpec is not a valid grid.
     GridWriter(std::filesystem::path folder, const GridSpec& spec);
     ~GridWriter();
     GridWriter(const GridWriter&) = delete;
@@ -27,7 +27,7 @@ public:
 
     // The next rowCount full rows (rowCount x columns values, row by row).
     // Cells without data hold kFloatNoData / kIntegerNoData. The overload
-    // must match the spec's cell type.
+    // must match the GridSpec's cell type.
     void WriteRows(int rowCount, const float* values);
     void WriteRows(int rowCount, const std::int32_t* values);
 
