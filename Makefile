@@ -1,12 +1,13 @@
 # make test   installs what is missing, builds and runs every test
 # make build  builds into build/ (binaries in build/bin, libraries in build/lib)
+# make register-engine  records this build's engine in the settings store
 # make fuzz   fuzzes the projection file checks (FUZZ_SECONDS each, default 600)
 # make clean  removes build/ and build-fuzz/
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test fuzz clean
+.PHONY: all deps configure build test fuzz register-engine clean
 
 all: build
 
@@ -24,6 +25,10 @@ test: build
 
 fuzz:
 	./scripts/fuzz
+
+# Records the engine of this build tree as the installed engine.
+register-engine: build
+	./scripts/register-engine $(BUILD_DIR)/bin/zreg $(abspath $(BUILD_DIR))/lib
 
 clean:
 	rm -rf $(BUILD_DIR) build-fuzz

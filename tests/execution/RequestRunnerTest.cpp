@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "batch/BatchGridModel.h"
@@ -8,6 +11,7 @@
 #include "common/ToolError.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
+#include "execution/CatalogApplication.h"
 #include "execution/OutputView.h"
 #include "execution/ProgressView.h"
 #include "execution/ProgressWindow.h"
@@ -215,6 +219,75 @@ TEST_F(RequestRunnerTest, RefusedLocksSendNothingAndOpenNoWindow) {
     };
     EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj"}, {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}), kRunSucceeded);
     EXPECT_TRUE(other.SetLock("/o/a", ostrel::LockManager::kWrite)) << "released after the run";
+}
+
+// Another process holds the output; Retry after it lets go goes through.
+TEST_F(RequestRunnerTest, RetryAfterAnotherProcessLetsGoOfTheOutput) {
+    int ready[2], release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ostrel::LockManager locks(dir_ / "locks");
+        const char ok = locks.SetLock("/o/a", ostrel::LockManager::kWrite) ? 'y' : 'n';
+        (void)!write(ready[1], &ok, 1);
+        char go = 0;
+        (void)!read(release[0], &go, 1);
+        _exit(0);  // the lock goes with the process
+    }
+    char ok = 0;
+    ASSERT_EQ(read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 'y');
+    class ReleasingBoxes final : public MessageBoxService {
+    public:
+        ReleasingBoxes(int releaseFd, pid_t holderPid) : fd_(releaseFd), pid_(holderPid) {}
+        MessageAnswer Show(const MessageBox& box) override {
+            shown.push_back(box);
+            const char go = 'g';
+            (void)!write(fd_, &go, 1);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            return MessageAnswer::Retry;
+        }
+        std::vector<MessageBox> shown;
+
+    private:
+        int fd_;
+        pid_t pid_;
+    } boxes(release[1], holder);
+    RequestRunner runner(RunServices{boxes, progress_, reporter_, settings_, registry_, numbers_, nullptr, nullptr, nullptr, ""});
+    std::string title = ResText(21);
+    const int result = runner.RunRequests("Project", engine_, messages_, {"Grid /d/a /o/a /p.prj"}, title, nullptr,
+                                          {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}, 1, 4);
+    EXPECT_EQ(result, kRunSucceeded);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t/o/a\r\n\r\n");
+    EXPECT_EQ(engine_.lines.size(), 2u);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
+}
+
+class FakeCatalog final : public CatalogApplication {
+public:
+    bool NotifyUpdated(const std::string& name, int kind) override {
+        notified.push_back(name + "/" + std::to_string(kind));
+        return false;
+    }
+    void RefreshFolder(const std::string& folder) override { refreshed.push_back(folder); }
+    Lines notified, refreshed;
+};
+
+TEST_F(RequestRunnerTest, TheCatalogIsToldAfterALocalRun) {
+    FakeCatalog catalog;
+    settings_.Write("Settings", "Output Path", "/o");
+    RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_, nullptr, &catalog, nullptr, ""});
+    std::string title;
+    EXPECT_EQ(runner.RunRequests("Project", engine_, messages_, {"Grid /d/a /o/a /p.prj", " Cover /d/r /o/r /p.prj"}, title,
+                                 nullptr, {}, 1, 4),
+              kRunSucceeded);
+    EXPECT_EQ(catalog.notified, (Lines{"Grid/4", "/4"})) << "word 1 names the type, or nothing for a coverage";
+    EXPECT_EQ(catalog.refreshed, (Lines{"/o"}));
+    EXPECT_EQ(title, "Project") << "an empty title becomes the command name";
 }
 
 class FakeForm final : public ReportingForm {
