@@ -39,12 +39,17 @@ std::string WithReason(const std::string& what, const GdalErrorCapture& errors) 
     return reason.empty() ? what : what + ": " + reason;
 }
 
-void RegisterDrivers() {
-    static const bool registered = [] {
+// Most of a warp's memory is GDAL's block cache; unless the user sets its size,
+// the engine keeps it to a size that does not grow with the machine.
+constexpr GIntBig kDefaultBlockCacheBytes = 512LL << 20;
+
+void PrepareGdal() {
+    static const bool prepared = [] {
         GDALAllRegister();
+        if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) GDALSetCacheMax64(kDefaultBlockCacheBytes);
         return true;
     }();
-    (void)registered;
+    (void)prepared;
 }
 
 std::string ToWkt(const OGRSpatialReference& srs) {
@@ -201,7 +206,7 @@ std::string TranslateOrExplain(const prj::ProjectionSection& section, const std:
 }  // namespace
 
 void GridProjector::Project(const GridRequest& request, MessageList& out) {
-    RegisterDrivers();
+    PrepareGdal();
     GdalErrorCapture errors;
     const fs::path output = fs::absolute(request.output).lexically_normal();
     CheckOutputIsNew(output);
