@@ -21,6 +21,7 @@
 #include "platform/engine/MessageList.h"
 #include "platform/engine/PartialFolder.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/prj/ProjBridge.h"
 #include "platform/engine/prj/SectionTranslator.h"
 
 namespace vel {
@@ -50,15 +51,6 @@ void PrepareGdal() {
         return true;
     }();
     (void)prepared;
-}
-
-std::string ToWkt(const OGRSpatialReference& srs) {
-    char* text = nullptr;
-    const char* options[] = {"FORMAT=WKT2_2019", nullptr};
-    srs.exportToWkt(&text, options);
-    std::string wkt = text ? text : "";
-    CPLFree(text);
-    return wkt;
 }
 
 DatasetPtr OpenInput(const std::string& path, GdalErrorCapture& errors) {
@@ -197,7 +189,7 @@ prj::ProjectionFile ReadSections(const std::string& path) {
 
 std::string TranslateOrExplain(const prj::ProjectionSection& section, const std::string& file, const char* which) {
     try {
-        return ToWkt(*prj::TranslateSection(section));
+        return prj::Wkt2(*prj::TranslateSection(section));
     } catch (const EngineError& e) {
         throw EngineError("Project: projection file " + file + ", " + which + " section: " + e.what());
     }

@@ -8,14 +8,6 @@
 namespace vel::prj {
 namespace {
 
-std::string Wkt2(const OGRSpatialReference& srs) {
-    char* text = nullptr;
-    const char* options[] = {"FORMAT=WKT2_2019", "MULTILINE=NO", nullptr};
-    srs.exportToWkt(&text, options);
-    std::string wkt = text ? text : "";
-    CPLFree(text);
-    return wkt;
-}
 
 // A system whose axes were changed is no longer the one its EPSG code names:
 // the identifier goes, so that nothing takes the code's axes for it.

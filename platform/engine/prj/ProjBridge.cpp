@@ -41,14 +41,6 @@ private:
     PJ_CONTEXT* context_;
 };
 
-std::string Wkt2(const OGRSpatialReference& srs) {
-    char* text = nullptr;
-    const char* options[] = {"FORMAT=WKT2_2019", "MULTILINE=NO", nullptr};
-    srs.exportToWkt(&text, options);
-    std::string wkt = text ? text : "";
-    CPLFree(text);
-    return wkt;
-}
 
 std::unique_ptr<OGRSpatialReference> FromProj(const Context& context, const PJ* crs) {
     const char* options[] = {"MULTILINE=NO", nullptr};
@@ -76,6 +68,15 @@ bool IsDroppedToken(const std::string& token) {
 }
 
 }  // namespace
+
+std::string Wkt2(const OGRSpatialReference& srs) {
+    char* text = nullptr;
+    const char* options[] = {"FORMAT=WKT2_2019", "MULTILINE=NO", nullptr};
+    srs.exportToWkt(&text, options);
+    std::string wkt = text ? text : "";
+    CPLFree(text);
+    return wkt;
+}
 
 std::string ProjNumber(double value) { return ShortestNumber(value); }
 

@@ -31,6 +31,9 @@ std::unique_ptr<OGRSpatialReference> ProjectedOnBase(const std::string& projCrs,
 std::unique_ptr<OGRSpatialReference> ShiftedGeographic(const OGRSpatialReference& base, double longitudeOffset,
                                                        double latitudeOffset);
 
+// The system as one line of WKT2.
+std::string Wkt2(const OGRSpatialReference& srs);
+
 // A PROJ number: the shortest text that reads back the same.
 std::string ProjNumber(double value);
 
