@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/FileNameLookup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
@@ -51,7 +52,7 @@ protected:
     }
     // A projection file from the sample's own prj.adf to geographic, and one back.
     std::string ToGeographic(const fs::path& grid, bool back) {
-        std::ifstream prj(grid / "prj.adf");
+        std::ifstream prj(quarnet::FindEntryIgnoringCase(grid, "prj.adf").value_or(grid / "prj.adf"));
         std::stringstream own;
         own << prj.rdbuf();
         const std::string geographic = "PROJECTION GEOGRAPHIC\nUNITS DD\nDATUM " + DatumOf(own.str()) + "\nPARAMETERS\n";
@@ -165,7 +166,8 @@ TEST_F(EngineTest, ProjectGridRefusesBadRequestsAndLeavesOutputsAlone) {
 // nearest-neighbour steps move by one. (abc3x1 lies at the south pole of its
 // zone, where no cell keeps its place; it only has to get there and back.)
 TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
-    for (const char* sample : {"grid_abc3x1/abc3x1", "grid_teststa/teststa", "grid_elev_cm/elev_cm_clip2"}) {
+    for (const char* sample : {"grid_abc3x1/abc3x1", "grid_abc3x1_uppercase/ABC3X1UC", "grid_teststa/teststa",
+                               "grid_elev_cm/elev_cm_clip2"}) {
         const fs::path grid = SampleData() / sample;
         GDALDataset* original = GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER);
         ASSERT_NE(original, nullptr) << sample;
