@@ -210,11 +210,11 @@ StatePlaneZone FindZone(const SectionFields& fields, const std::string& tableDat
     return byFips ? *byFips : *byZone;
 }
 
-void UseHarnZone(SectionPlan& plan, int fips) {
-    const std::string wkt = StatePlaneTable::Installed().HarnWkt(fips);
+// A HARN zone is the NAD83 zone's conversion on NAD83 (HARN).
+void UseHarnZone(SectionPlan& plan, const StatePlaneZone& nad83Zone) {
     OGRSpatialReference zone;
-    if (wkt.empty() || zone.importFromWkt(wkt.c_str()) != OGRERR_NONE) {
-        Refuse("DATUM HPGN has no state plane zone " + std::to_string(fips) + " in GDAL's esri_StatePlane_extra.wkt");
+    if (zone.importFromEPSG(nad83Zone.epsg) != OGRERR_NONE) {
+        Refuse("DATUM HPGN has no state plane zone " + std::to_string(nad83Zone.fips));
     }
     plan.conversion = ConversionOf(zone);
     plan.geodetic.lockedEpsg = 4152;
@@ -231,7 +231,7 @@ void PlanStatePlane(SectionPlan& plan) {
     const StatePlaneZone zone = FindZone(plan.fields, nad27 ? "NAD27" : "NAD83");
     plan.fipsZone = zone.fips;
     if (datum == "HPGN") {
-        UseHarnZone(plan, zone.fips);
+        UseHarnZone(plan, zone);
     } else {
         UseFixedSystem(plan, zone.epsg);
         plan.geodetic.lockedEpsg = plan.geodetic.defaultEpsg;

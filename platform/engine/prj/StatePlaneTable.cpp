@@ -22,16 +22,12 @@ std::optional<StatePlaneZone> ReadZone(const std::vector<std::string>& fields) {
 const StatePlaneTable& StatePlaneTable::Installed() {
     static const StatePlaneTable table = [] {
         const auto zones = FindGdalDataFile("stateplane.csv");
-        const auto extra = FindGdalDataFile("esri_StatePlane_extra.wkt");
-        return StatePlaneTable(zones ? ReadDataLines(*zones) : std::vector<std::string>(),
-                               extra ? ReadDataLines(*extra) : std::vector<std::string>());
+        return StatePlaneTable(zones ? ReadDataLines(*zones) : std::vector<std::string>());
     }();
     return table;
 }
 
-StatePlaneTable::StatePlaneTable(const std::vector<std::string>& stateplaneLines,
-                                 std::vector<std::string> extraWktLines)
-    : extraWkt_(std::move(extraWktLines)) {
+StatePlaneTable::StatePlaneTable(const std::vector<std::string>& stateplaneLines) {
     for (std::size_t i = 1; i < stateplaneLines.size(); ++i) {
         if (auto zone = ReadZone(SplitCsvLine(stateplaneLines[i]))) zones_.push_back(*zone);
     }
@@ -49,16 +45,6 @@ std::optional<StatePlaneZone> StatePlaneTable::ByUsgs(int usgs, const std::strin
         if (zone.usgs == usgs && zone.datum == datum) return zone;
     }
     return std::nullopt;
-}
-
-// Lines of the extra file are "code,WKT"; the code of a zone's HARN
-// definition in metres is its FIPS code times ten.
-std::string StatePlaneTable::HarnWkt(int fips) const {
-    const std::string key = std::to_string(fips * 10) + ",";
-    for (const std::string& line : extraWkt_) {
-        if (line.rfind(key, 0) == 0 && line.find("_HARN_") != std::string::npos) return line.substr(key.size());
-    }
-    return "";
 }
 
 }  // namespace vel::prj

@@ -1,7 +1,6 @@
 #pragma once
 // State plane zones: GDAL's stateplane.csv gives, for each zone and datum
-// (NAD27 or NAD83), its EPSG projected system; esri_StatePlane_extra.wkt adds
-// the NAD83 (HARN) zones.
+// (NAD27 or NAD83), its EPSG projected system.
 
 #include <optional>
 #include <string>
@@ -21,19 +20,15 @@ struct StatePlaneZone {
 class StatePlaneTable {
 public:
     static const StatePlaneTable& Installed();
-    StatePlaneTable(const std::vector<std::string>& stateplaneLines, std::vector<std::string> extraWktLines);
+    explicit StatePlaneTable(const std::vector<std::string>& stateplaneLines);
 
     // The zone of that FIPS code, or of that USGS zone number, on "NAD27" or
     // "NAD83".
     std::optional<StatePlaneZone> ByFips(int fips, const std::string& datum) const;
     std::optional<StatePlaneZone> ByUsgs(int usgs, const std::string& datum) const;
-    // The NAD83 (HARN) definition of a FIPS zone in metres, as well-known
-    // text; empty when there is none.
-    std::string HarnWkt(int fips) const;
 
 private:
     std::vector<StatePlaneZone> zones_;
-    std::vector<std::string> extraWkt_;
 };
 
 }  // namespace vel::prj
