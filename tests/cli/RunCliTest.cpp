@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "platform/engine/grid/GridWriter.h"
-#include "platform/objects/LockManager.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -75,16 +74,16 @@ TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {
     const std::string firstLine = Quarnet(args) + " >/dev/null 2>&1";
     char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), const_cast<char*>(firstLine.c_str()), nullptr};
     ASSERT_EQ(posix_spawn(&first, "/bin/sh", nullptr, nullptr, argv, environ), 0);
-    ostrel::LockManager probe(dir_ / "locks");
-    bool locked = false;
-    for (int i = 0; i < 500 && !locked; ++i) {
-        locked = !probe.SetLock(output.string(), ostrel::LockManager::kRead);
-        if (!locked) {
-            probe.ClearLock(output.string(), ostrel::LockManager::kRead);
-            usleep(10000);
+    // The first run builds its output only once it holds its locks. (Probing
+    // the lock itself would race with the run taking it.)
+    bool building = false;
+    for (int i = 0; i < 3000 && !building; ++i) {
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            building |= entry.path().filename().string().rfind(".shared.partial-", 0) == 0;
         }
+        if (!building) usleep(10000);
     }
-    ASSERT_TRUE(locked) << "the first run never took its lock";
+    ASSERT_TRUE(building) << "the first run never started";
     const auto second = RunCommand(Quarnet(args) + " 2>/dev/null");
     EXPECT_EQ(second.status, 2);
     EXPECT_NE(second.output.find("Unable to establish a WRITE lock on the following data:"), std::string::npos)
