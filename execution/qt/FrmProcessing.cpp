@@ -1,0 +1,67 @@
+#include "execution/qt/FrmProcessing.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStyle>
+
+#include "ui/LocaleFonts.h"
+#include "ui/qt/FormLocalizer.h"
+#include "ui/qt/Twips.h"
+
+namespace quarnet {
+
+FrmProcessing::FrmProcessing(const RegistryAccess& registry, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::Tool) {
+    setObjectName("frmProcessing");
+    setProperty("tag", 23200);
+    setWindowTitle("Processing...");
+    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    lblProcessing_ = new QLabel("Processing request...", this);
+    lblProcessing_->setObjectName("lblProcessing");
+    lblProcessing_->setProperty("tag", 23201);
+    pgbProgress_ = new QProgressBar(this);
+    pgbProgress_->setObjectName("pgbProgress");
+    pgbProgress_->setRange(0, 100);
+    pgbProgress_->setValue(0);
+    pgbProgress_->hide();
+    ApplyLocaleFont(*this, registry, LocaleFonts::UserDefaultLocaleId());
+    LocalizeForm(*this);
+    lblProcessing_->setGeometry(TwipsToPixels(kLabelLeft, this), TwipsToPixels(90, this), TwipsToPixels(kLabelWidth, this),
+                                TwipsToPixels(255, this));
+    pgbProgress_->setGeometry(TwipsToPixels(kBarLeft, this), TwipsToPixels(420, this), TwipsToPixels(kBarWidth, this),
+                              TwipsToPixels(300, this));
+    setFixedSize(TwipsToPixels(kWindowWidth, this), TwipsToPixels(kWindowHeight, this));
+}
+
+void FrmProcessing::ShowLabel(const std::string& text) { lblProcessing_->setText(QString::fromStdString(text)); }
+
+void FrmProcessing::SetBarPosition(int percent) { pgbProgress_->setValue(percent); }
+
+void FrmProcessing::SetBarVisible(bool visible) { pgbProgress_->setVisible(visible); }
+
+void FrmProcessing::ShowWithoutBlocking() {
+    show();
+    raise();
+}
+
+// Top-most without moving or resizing the window.
+void FrmProcessing::SetTopmost(bool topmost) {
+    const bool visible = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible) {
+        move(at);
+        show();
+    }
+}
+
+void FrmProcessing::ProcessEvents() { QApplication::processEvents(); }
+
+QString FrmProcessing::Label() const { return lblProcessing_->text(); }
+
+int FrmProcessing::BarPosition() const { return pgbProgress_->value(); }
+
+bool FrmProcessing::BarVisible() const { return pgbProgress_->isVisibleTo(this); }
+
+}  // namespace quarnet

@@ -1,0 +1,11 @@
+#pragma once
+// Layout numbers are twips (1440 an inch); the screen counts pixels.
+
+class QWidget;
+
+namespace quarnet {
+
+int TwipsToPixels(double twips, const QWidget* widget = nullptr);
+double PixelsToTwips(int pixels, const QWidget* widget = nullptr);
+
+}  // namespace quarnet
