@@ -1,0 +1,51 @@
+// quarnet-window-demo: shows one of the tool's windows with sample content,
+// so that it can be looked at and screenshots taken (scripts/screenshot).
+//   quarnet-window-demo outinfo | processing
+
+#include <QApplication>
+#include <QTimer>
+#include <cstring>
+#include <iostream>
+
+#include "common/NumberService.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/ToolSettings.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RunResultReporter.h"
+#include "execution/qt/FrmOutInfo.h"
+#include "execution/qt/FrmProcessing.h"
+#include "platform/registry/SqliteRegistryStore.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2 || (std::strcmp(argv[1], "outinfo") != 0 && std::strcmp(argv[1], "processing") != 0)) {
+        std::cerr << "usage: quarnet-window-demo outinfo | processing\n";
+        return 2;
+    }
+    zandrel::registry::SqliteRegistryStore store;
+    const quarnet::RegistryAccess registry(store);
+    const quarnet::NumberService numbers;
+    const quarnet::ToolSettings settings(registry, numbers);
+    if (std::strcmp(argv[1], "outinfo") == 0) {
+        quarnet::FrmOutInfo window(settings, registry);
+        window.SetOutputText(quarnet::OutputText({
+            "Row: 1 succeeded:", "Project Grid /data/elev /data/elevgeo /data/togeo.prj Bilinear # # #",
+            "Precision: new coverages SINGLE, derived coverages HIGHEST.",
+            "Project: /data/elev projected to /data/elevgeo, 86 x 63 cells of 0.0003, BILINEAR resampling.", "",
+            "Row: 2 failed:", "Project Grid /data/dem /data/dem /data/togeo.prj # # # #",
+            "Project: the output /data/dem already exists; it was left unchanged.", ""}));
+        window.move(80, 80);
+        window.show();
+        window.activateWindow();
+        return application.exec();
+    }
+    quarnet::FrmProcessing view(registry);
+    quarnet::ProgressWindow progress(view, settings);
+    progress.SetMessage("Processing request... 67%");
+    progress.SetShowProgressBar(true);
+    progress.SetPercentComplete(67);
+    progress.Show();
+    view.move(80, 80);
+    view.activateWindow();
+    return application.exec();
+}
