@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/host/ToolInput.h"
 #include "platform/objects/NameEnumerator.h"
 #include "platform/objects/Names.h"
 
@@ -32,7 +33,7 @@ std::string GetDatasetPath(const ostrel::Name* name);
 int CollectCatalogSelection(HostCatalog& catalog, ostrel::NameList& names);
 
 // What a host may hand the tool as its input.
-using InputData = std::variant<std::monostate, ostrel::NameList, std::shared_ptr<ostrel::NameEnumerator>, ostrel::NamePtr>;
+using InputData = zandrel::ToolInput;
 int CollectInputNames(const InputData& inputData, ostrel::NameList& names);
 
 // Unpacks the dragged names; raises when the data cannot be read or unpacked.
