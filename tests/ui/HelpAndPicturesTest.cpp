@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <fstream>
+
+#include "tests/support/DatasetFixtures.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
+#include "ui/HelpTopics.h"
+#include "ui/qt/HelpViewer.h"
+#include "ui/qt/TransparentPicture.h"
+
+namespace quarnet {
+namespace {
+
+TEST(HelpTopics, TheTableNamesTheFolderAndMissingTopicsFallBackToTheOverview) {
+    testing::TempDir dir;
+    testing::TestHost host(dir / "registry");
+    testing::MakeFile(dir / "installed" / "Quarnet" / "7200000.html", "overview");
+    testing::MakeFile(dir / "installed" / "Quarnet" / "7200001.html", "projection file");
+    testing::MakeFile(dir / "beside" / "Quarnet" / "7200000.html", "overview");
+    host.store.CreateKeyPath(kHelpFileTableKey);
+    host.store.SetValue(kHelpFileTableKey, "QUARNET.HLP", (dir / "installed").string());
+
+    EXPECT_EQ(LocateHelpTopic(host.registry, "Quarnet.hlp", 7200001, dir / "beside"), dir / "installed" / "Quarnet" / "7200001.html");
+    EXPECT_EQ(LocateHelpTopic(host.registry, "Quarnet.hlp", 7200099, dir / "beside"), dir / "installed" / "Quarnet" / "7200000.html");
+    EXPECT_EQ(LocateHelpTopic(host.registry, "Other.hlp", 7200001, dir / "nowhere"), std::nullopt);
+
+    std::filesystem::path opened;
+    HelpViewer viewer(host.registry, dir / "beside", [&](const std::filesystem::path& page) {
+        opened = page;
+        return true;
+    });
+    EXPECT_TRUE(viewer.ShowHelpTopic("Quarnet.hlp", 7200001));
+    EXPECT_EQ(opened, dir / "installed" / "Quarnet" / "7200001.html");
+    host.store.DeleteValue(kHelpFileTableKey, "QUARNET.HLP");
+    EXPECT_TRUE(viewer.ShowHelpTopic("Quarnet.hlp", 7200001));
+    EXPECT_EQ(opened, dir / "beside" / "Quarnet" / "7200000.html") << "the help beside the tool, at its overview";
+}
+
+TEST(TransparentPicture, TheTransparentColourLeavesTheTargetShowing) {
+    QLabel box;
+    QPixmap background(4, 4);
+    background.fill(Qt::blue);
+    box.setPixmap(background);
+    QImage arrow(2, 2, QImage::Format_RGB32);
+    arrow.fill(kArrowTransparentColour);
+    arrow.setPixel(0, 0, qRgb(255, 0, 0));
+    const QImage before = arrow;
+
+    DrawTransparentPicture(&box, arrow, 1, 1, kArrowTransparentColour);
+    const QImage result = box.pixmap().toImage();
+    EXPECT_EQ(QColor(result.pixel(1, 1)), QColor(Qt::red));
+    EXPECT_EQ(QColor(result.pixel(2, 2)), QColor(Qt::blue)) << "transparent pixels leave the target showing";
+    EXPECT_EQ(QColor(result.pixel(0, 0)), QColor(Qt::blue));
+    EXPECT_EQ(arrow, before) << "the bitmap itself is unchanged";
+
+    QImage opaque(2, 2, QImage::Format_RGB32);
+    opaque.fill(Qt::green);
+    DrawTransparentPicture(&box, opaque, 0, 0, kArrowTransparentColour);
+    EXPECT_EQ(QColor(box.pixmap().toImage().pixel(1, 1)), QColor(Qt::green)) << "drawn whole";
+
+    QPushButton notAPictureBox;
+    DrawTransparentPicture(&notAPictureBox, opaque, 0, 0, kArrowTransparentColour);  // does nothing
+}
+
+}  // namespace
+}  // namespace quarnet
