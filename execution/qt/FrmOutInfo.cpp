@@ -6,10 +6,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QStyle>
 #include <QTextEdit>
 
 #include "datasets/ToolSettings.h"
+#include "platform/host/LayoutValues.h"
+#include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/Twips.h"
@@ -21,7 +22,7 @@ FrmOutInfo::FrmOutInfo(const ToolSettings& settings, const RegistryAccess& regis
     setObjectName("frmOutInfo");
     setProperty("tag", 23500);
     setWindowTitle("Error messages");
-    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kWindowIcon));
     label1_ = new QLabel("The following messages were generated:", this);
     label1_->setObjectName("Label1");
     label1_->setProperty("tag", 23502);
@@ -45,11 +46,11 @@ FrmOutInfo::FrmOutInfo(const ToolSettings& settings, const RegistryAccess& regis
 
     ApplyLocaleFont(*this, registry, LocaleFonts::UserDefaultLocaleId());
     LocalizeForm(*this);
-    label1_->setGeometry(TwipsToPixels(kLabelLeft, this), TwipsToPixels(60, this), TwipsToPixels(kLabelWidth, this),
-                         TwipsToPixels(255, this));
-    rtbErrors_->move(TwipsToPixels(kTextLeft, this), TwipsToPixels(360, this));
-    cmdOK_->setGeometry(TwipsToPixels(kOkLeft, this), 0, TwipsToPixels(kOkWidth, this), TwipsToPixels(375, this));
-    resize(TwipsToPixels(kWindowWidth, this), TwipsToPixels(kWindowHeight, this));
+    auto layout = [this](int id) { return TwipsToPixels(zandrel::LayoutValues::ValueById(id).value_or(0), this); };
+    label1_->setGeometry(layout(96), TwipsToPixels(60, this), layout(97), TwipsToPixels(255, this));
+    rtbErrors_->setGeometry(layout(94), TwipsToPixels(360, this), layout(95), TwipsToPixels(2400, this));
+    cmdOK_->setGeometry(layout(92), 0, layout(93), TwipsToPixels(375, this));
+    resize(layout(91), TwipsToPixels(kWindowHeight, this));
     setWindowFlag(Qt::WindowStaysOnTopHint, settings.AlwaysOnTop());
 }
 

@@ -19,11 +19,8 @@ class ToolSettings;
 
 class FrmOutInfo final : public QDialog, public OutputView {
 public:
-    // Layout values of the window (twips), from the host family's layout-value library.
-    static constexpr double kWindowWidth = 6450, kWindowHeight = 4620;
-    static constexpr double kOkLeft = 5205, kOkWidth = 1095;
-    static constexpr double kTextLeft = 60, kTextWidth = 6210;
-    static constexpr double kLabelLeft = 60, kLabelWidth = 4000;
+    // The design height (twips); the rest of the layout comes from the layout values 91 to 97.
+    static constexpr double kWindowHeight = 4620;
 
     FrmOutInfo(const ToolSettings& settings, const RegistryAccess& registry, QWidget* parent = nullptr);
 

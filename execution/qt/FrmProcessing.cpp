@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyle>
 
+#include "platform/host/LayoutValues.h"
+#include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/Twips.h"
@@ -16,7 +17,7 @@ FrmProcessing::FrmProcessing(const RegistryAccess& registry, QWidget* parent)
     setObjectName("frmProcessing");
     setProperty("tag", 23200);
     setWindowTitle("Processing...");
-    setWindowIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kWindowIcon));
     lblProcessing_ = new QLabel("Processing request...", this);
     lblProcessing_->setObjectName("lblProcessing");
     lblProcessing_->setProperty("tag", 23201);
@@ -27,11 +28,10 @@ FrmProcessing::FrmProcessing(const RegistryAccess& registry, QWidget* parent)
     pgbProgress_->hide();
     ApplyLocaleFont(*this, registry, LocaleFonts::UserDefaultLocaleId());
     LocalizeForm(*this);
-    lblProcessing_->setGeometry(TwipsToPixels(kLabelLeft, this), TwipsToPixels(90, this), TwipsToPixels(kLabelWidth, this),
-                                TwipsToPixels(255, this));
-    pgbProgress_->setGeometry(TwipsToPixels(kBarLeft, this), TwipsToPixels(420, this), TwipsToPixels(kBarWidth, this),
-                              TwipsToPixels(300, this));
-    setFixedSize(TwipsToPixels(kWindowWidth, this), TwipsToPixels(kWindowHeight, this));
+    auto layout = [this](int id) { return TwipsToPixels(zandrel::LayoutValues::ValueById(id).value_or(0), this); };
+    lblProcessing_->setGeometry(layout(140), TwipsToPixels(90, this), layout(141), TwipsToPixels(255, this));
+    pgbProgress_->setGeometry(layout(138), TwipsToPixels(420, this), layout(139), TwipsToPixels(300, this));
+    setFixedSize(layout(137), TwipsToPixels(kWindowHeight, this));
 }
 
 void FrmProcessing::ShowLabel(const std::string& text) { lblProcessing_->setText(QString::fromStdString(text)); }

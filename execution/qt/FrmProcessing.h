@@ -15,10 +15,8 @@ class RegistryAccess;
 
 class FrmProcessing final : public QDialog, public ProgressView {
 public:
-    // Layout values (twips) from the host family's layout-value library.
-    static constexpr double kWindowWidth = 3615, kWindowHeight = 885;
-    static constexpr double kBarLeft = 120, kBarWidth = 3375;
-    static constexpr double kLabelLeft = 120, kLabelWidth = 3375;
+    // The design height (twips); the rest of the layout comes from the layout values 137 to 141.
+    static constexpr double kWindowHeight = 885;
 
     explicit FrmProcessing(const RegistryAccess& registry, QWidget* parent = nullptr);
 

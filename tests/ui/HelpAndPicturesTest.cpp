@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <fstream>
 
+#include "platform/host/LayoutValues.h"
+#include "platform/host/qt/QtPictureLibrary.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
@@ -65,6 +67,22 @@ TEST(TransparentPicture, TheTransparentColourLeavesTheTargetShowing) {
 
     QPushButton notAPictureBox;
     DrawTransparentPicture(&notAPictureBox, opaque, 0, 0, kArrowTransparentColour);  // does nothing
+}
+
+TEST(HostLibraries, PicturesAndLayoutValuesById) {
+    zandrel::QtPictureLibrary pictures;
+    for (int id : {zandrel::kToolPicture, zandrel::kWindowIcon, zandrel::kBrowseButtonPicture, zandrel::kBatchArrowPicture,
+                   zandrel::kSingleArrowPicture}) {
+        const auto picture = pictures.PictureById(id);
+        ASSERT_NE(picture, nullptr) << id;
+        EXPECT_EQ(picture->Handle(), id);
+    }
+    EXPECT_EQ(pictures.PictureById(1), nullptr);
+    // The arrows are drawn on the grey the dialog leaves transparent.
+    EXPECT_EQ(QColor(zandrel::QtPictureLibrary::Draw(zandrel::kBatchArrowPicture).pixel(0, 4)), kArrowTransparentColour);
+    EXPECT_EQ(zandrel::LayoutValues::ValueById(91), 6450.0);
+    EXPECT_EQ(zandrel::LayoutValues::ValueById(137), 3615.0);
+    EXPECT_FALSE(zandrel::LayoutValues::ValueById(5).has_value());
 }
 
 }  // namespace
