@@ -9,7 +9,6 @@
 #include <QTextEdit>
 
 #include "datasets/ToolSettings.h"
-#include "platform/host/LayoutValues.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
@@ -46,7 +45,7 @@ FrmOutInfo::FrmOutInfo(const ToolSettings& settings, const RegistryAccess& regis
 
     ApplyLocaleFont(*this, registry, LocaleFonts::UserDefaultLocaleId());
     LocalizeForm(*this);
-    auto layout = [this](int id) { return TwipsToPixels(zandrel::LayoutValues::ValueById(id).value_or(0), this); };
+    auto layout = [this](int id) { return LayoutValueToPixels(id, this); };
     label1_->setGeometry(layout(96), TwipsToPixels(60, this), layout(97), TwipsToPixels(255, this));
     rtbErrors_->setGeometry(layout(94), TwipsToPixels(360, this), layout(95), TwipsToPixels(2400, this));
     cmdOK_->setGeometry(layout(92), 0, layout(93), TwipsToPixels(375, this));

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "platform/host/LayoutValues.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
@@ -28,7 +27,7 @@ FrmProcessing::FrmProcessing(const RegistryAccess& registry, QWidget* parent)
     pgbProgress_->hide();
     ApplyLocaleFont(*this, registry, LocaleFonts::UserDefaultLocaleId());
     LocalizeForm(*this);
-    auto layout = [this](int id) { return TwipsToPixels(zandrel::LayoutValues::ValueById(id).value_or(0), this); };
+    auto layout = [this](int id) { return LayoutValueToPixels(id, this); };
     lblProcessing_->setGeometry(layout(140), TwipsToPixels(90, this), layout(141), TwipsToPixels(255, this));
     pgbProgress_->setGeometry(layout(138), TwipsToPixels(420, this), layout(139), TwipsToPixels(300, this));
     setFixedSize(layout(137), TwipsToPixels(kWindowHeight, this));

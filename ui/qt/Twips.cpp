@@ -1,5 +1,7 @@
 #include "ui/qt/Twips.h"
 
+#include "platform/host/LayoutValues.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -22,5 +24,9 @@ int TwipsToPixels(double twips, const QWidget* widget) {
 }
 
 double PixelsToTwips(int pixels, const QWidget* widget) { return pixels * 1440.0 / LogicalDpi(widget); }
+
+int LayoutValueToPixels(int layoutId, const QWidget* widget) {
+    return TwipsToPixels(zandrel::LayoutValues::ValueById(layoutId).value_or(0), widget);
+}
 
 }  // namespace quarnet

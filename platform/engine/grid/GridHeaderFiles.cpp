@@ -33,6 +33,14 @@ Bounds BoundsOf(const GridSpec& spec) {
     return {spec.left, spec.top - spec.rows * spec.cellSize, spec.left + spec.columns * spec.cellSize, spec.top};
 }
 
+// The bounds and statistics files are four big-endian doubles each.
+void WriteFourDoubles(const std::filesystem::path& path, std::array<double, 4> values) {
+    std::array<std::uint8_t, 32> file{};
+    std::span<std::uint8_t> bytes(file);
+    for (std::size_t i = 0; i < values.size(); ++i) PutBigEndian(bytes, 8 * i, values[i]);
+    WriteFile(path, file);
+}
+
 }  // namespace
 
 void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) {
@@ -62,23 +70,11 @@ void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) 
 
 void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec) {
     const Bounds bounds = BoundsOf(spec);
-    std::array<std::uint8_t, 32> file{};
-    std::span<std::uint8_t> bytes(file);
-    PutBigEndian(bytes, 0, bounds.left);
-    PutBigEndian(bytes, 8, bounds.bottom);
-    PutBigEndian(bytes, 16, bounds.right);
-    PutBigEndian(bytes, 24, bounds.top);
-    WriteFile(folder / "dblbnd.adf", file);
+    WriteFourDoubles(folder / "dblbnd.adf", {bounds.left, bounds.bottom, bounds.right, bounds.top});
 }
 
 void WriteStatisticsFile(const std::filesystem::path& folder, const GridSummary& summary) {
-    std::array<std::uint8_t, 32> file{};
-    std::span<std::uint8_t> bytes(file);
-    PutBigEndian(bytes, 0, summary.minimum);
-    PutBigEndian(bytes, 8, summary.maximum);
-    PutBigEndian(bytes, 16, summary.mean);
-    PutBigEndian(bytes, 24, summary.standardDeviation);
-    WriteFile(folder / "sta.adf", file);
+    WriteFourDoubles(folder / "sta.adf", {summary.minimum, summary.maximum, summary.mean, summary.standardDeviation});
 }
 
 void WriteProjectionFile(const std::filesystem::path& folder, const std::string& text) {

@@ -62,6 +62,16 @@ protected:
                      "INPUT\n" + first + (first.back() == '\n' ? "" : "\n") + "OUTPUT\n" + second +
                          (second.back() == '\n' ? "" : "\n") + "END\n");
     }
+    // gdalwarp with exact transformation onto the grid and system of result.
+    static std::string GdalwarpOnto(GDALDataset& result, const std::string& options, const std::string& input,
+                                    const std::string& reference) {
+        double t[6];
+        result.GetGeoTransform(t);
+        const int w = result.GetRasterXSize(), h = result.GetRasterYSize();
+        return "gdalwarp -q -et 0 " + options + " -t_srs '" + result.GetProjectionRef() + "' -te " + Number(t[0]) + " " +
+               Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) + " -ts " +
+               std::to_string(w) + " " + std::to_string(h) + " " + input + " " + reference;
+    }
     static std::string DatumOf(const std::string& prjAdf) {
         std::istringstream lines(prjAdf);
         std::string line;
@@ -198,8 +208,8 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
         ASSERT_LE(dx + w, result->GetRasterXSize()) << sample;
         ASSERT_LE(dy + h, result->GetRasterYSize()) << sample;
         std::vector<double> before(static_cast<std::size_t>(w) * h), after(before.size());
-        original->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, before.data(), w, h, GDT_Float64, 0, 0);
-        result->GetRasterBand(1)->RasterIO(GF_Read, dx, dy, w, h, after.data(), w, h, GDT_Float64, 0, 0);
+        ASSERT_EQ(original->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, before.data(), w, h, GDT_Float64, 0, 0), CE_None);
+        ASSERT_EQ(result->GetRasterBand(1)->RasterIO(GF_Read, dx, dy, w, h, after.data(), w, h, GDT_Float64, 0, 0), CE_None);
         int hasNoData = 0;
         const double noData = original->GetRasterBand(1)->GetNoDataValue(&hasNoData);
         const double resultNoData = result->GetRasterBand(1)->GetNoDataValue();
@@ -208,7 +218,9 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
             const bool wasEmpty = hasNoData && before[i] == noData;
             different += wasEmpty ? (after[i] != resultNoData) : (after[i] != before[i]);
         }
-        if (w * h > 3) EXPECT_LE(different, before.size() * 15 / 100) << sample << ": of " << before.size();
+        if (w * h > 3) {
+            EXPECT_LE(different, before.size() * 15 / 100) << sample << ": of " << before.size();
+        }
         GDALClose(original);
         GDALClose(result);
     }
@@ -234,10 +246,7 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
     result->GetGeoTransform(t);
     const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
     const std::string reference = (dir_ / "reference.tif").string();
-    const std::string command = "gdalwarp -q -et 0 -r near -t_srs '" + std::string(result->GetProjectionRef()) + "' -te " +
-                                Number(t[0]) + " " + Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " +
-                                Number(t[3]) + " -ts " + std::to_string(w) + " " + std::to_string(h) +
-                                " -ot Int32 -dstnodata -2147483647 " + grid.string() + " " + reference;
+    const std::string command = GdalwarpOnto(*result, "-r near -ot Int32 -dstnodata -2147483647", grid.string(), reference);
     ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
     GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
     ASSERT_NE(expected, nullptr);
@@ -288,16 +297,15 @@ TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
         result->GetGeoTransform(t);
         const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
         const std::string reference = (dir_ / (std::string("ref") + method + ".tif")).string();
-        const std::string command = std::string("gdalwarp -q -et 0 -r ") + (std::string(method) == "CUBIC" ? "cubic" : "bilinear") +
-                                    " -s_srs EPSG:26913 -t_srs '" + result->GetProjectionRef() + "' -te " + Number(t[0]) + " " +
-                                    Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) +
-                                    " -ts " + std::to_string(w) + " " + std::to_string(h) +
-                                    " -ot Float32 -dstnodata -3.4028234663852886e+38 " + input.string() + " " + reference;
+        const std::string command =
+            GdalwarpOnto(*result, std::string("-r ") + (std::string(method) == "CUBIC" ? "cubic" : "bilinear") +
+                                      " -s_srs EPSG:26913 -ot Float32 -dstnodata -3.4028234663852886e+38",
+                         input.string(), reference);
         ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
         GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
         std::vector<float> a(static_cast<std::size_t>(w) * h), b(a.size());
-        result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Float32, 0, 0);
-        expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Float32, 0, 0);
+        ASSERT_EQ(result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Float32, 0, 0), CE_None);
+        ASSERT_EQ(expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Float32, 0, 0), CE_None);
         // Cells whose kernel reaches past the grid's edge are made from part of
         // a kernel, and GDAL's kernels differ there by the shape of the warped
         // chunk; the cells inside must agree.
