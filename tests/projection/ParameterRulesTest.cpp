@@ -121,7 +121,7 @@ const RuleCase kCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Rules, ParameterRulesTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RuleCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<RuleCase>& test) { return test.param.name; });
 
 TEST_F(ParameterRulesTest, LinesThatCannotBeJudgedAreFaults) {
     // A selector that is not a number as a whole, and a rule reading a line the section lacks.

@@ -44,7 +44,7 @@ class ReadCaseTest : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(ReadCaseTest, ItemsAsTheReaderSplitsThem) { EXPECT_EQ(ParseProjectionItems(GetParam().text), GetParam().items); }
 
 INSTANTIATE_TEST_SUITE_P(Reader, ReadCaseTest, ::testing::ValuesIn(kReadCases),
-                         [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ReadCase>& test) { return test.param.name; });
 
 TEST(ProjectionFileReader, ReadingPastTheEndFails) {
     for (const char* text : {"", "/* only\n/* comments\n", "INPUT\n", "INPUT", "/* c\nINPUT\n"}) {
@@ -90,7 +90,7 @@ class SplitCaseTest : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(SplitCaseTest, ItemsAsTheBuilderSplitsThem) { EXPECT_EQ(SplitProjectionContent(GetParam().text), GetParam().items); }
 
 INSTANTIATE_TEST_SUITE_P(Builder, SplitCaseTest, ::testing::ValuesIn(kSplitCases),
-                         [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SplitCase>& test) { return test.param.name; });
 
 }  // namespace
 }  // namespace quarnet
