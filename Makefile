@@ -1,13 +1,15 @@
 # make test   installs what is missing, builds and runs every test
 # make build  builds into build/ (binaries in build/bin, libraries in build/lib)
 # make register-engine  records this build's engine in the settings store
+# make run    builds, registers the build and starts the host toolbox zandrel
+#             on a writable sample workspace (build/demo/workspace)
 # make fuzz   fuzzes the projection file checks (FUZZ_SECONDS each, default 600)
 # make clean  removes build/ and build-fuzz/
 
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test fuzz register-engine clean
+.PHONY: all deps configure build test fuzz register-engine run clean
 
 all: build
 
@@ -29,6 +31,9 @@ fuzz:
 # Records the engine of this build tree as the installed engine.
 register-engine: build
 	./scripts/register-engine $(BUILD_DIR)/bin/zreg $(abspath $(BUILD_DIR))/lib
+
+run:
+	BUILD_DIR=$(BUILD_DIR) ./scripts/run-zandrel
 
 clean:
 	rm -rf $(BUILD_DIR) build-fuzz

@@ -1,23 +1,36 @@
 #include "common/ResourceLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "common/ToolError.h"
+#include "platform/components/ClassRegistration.h"
+#include "platform/components/ComponentLibraryFile.h"
+#include "platform/components/ComponentRegistry.h"
+#include "platform/registry/SqliteRegistryStore.h"
 #include "resources/IStringRes.h"
 
 namespace quarnet {
 namespace {
 
+namespace components = zandrel::components;
+
 std::filesystem::path DirectoryOfThisModule() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ResText), &info) == 0 || info.dli_fname == nullptr) return {};
-    std::error_code ec;
-    const auto module = std::filesystem::canonical(info.dli_fname, ec);
-    return ec ? std::filesystem::path() : module.parent_path();
+    const std::string module = components::LibraryFileOf(reinterpret_cast<const void*>(&ResText));
+    return module.empty() ? std::filesystem::path() : std::filesystem::path(module).parent_path();
+}
+
+// The library registered for the class; a store that cannot be read is as
+// good as no registration.
+std::optional<std::string> RegisteredLibrary() {
+    try {
+        zandrel::registry::SqliteRegistryStore store;
+        return components::ComponentRegistry(store).LibraryOfClass(res::kStringResClassId);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -26,14 +39,14 @@ std::string ResourceLibrary::LocateLibrary() {
     if (const char* fromEnvironment = std::getenv(kPathVariable); fromEnvironment != nullptr && *fromEnvironment) {
         return fromEnvironment;
     }
+    if (auto registered = RegisteredLibrary()) return *registered;
     const auto moduleDir = DirectoryOfThisModule();
-    if (!moduleDir.empty()) {
-        for (const auto& candidate : {moduleDir / kFileName, moduleDir.parent_path() / "lib" / kFileName}) {
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
-        }
+    const auto besideModule = moduleDir / kFileName;
+    for (const auto& candidate : {besideModule, moduleDir.parent_path() / "lib" / kFileName}) {
+        std::error_code ec;
+        if (!moduleDir.empty() && std::filesystem::is_regular_file(candidate, ec)) return candidate.string();
     }
-    return kFileName;
+    return besideModule.string();
 }
 
 const ResourceLibrary& ResourceLibrary::Instance() {
@@ -43,30 +56,26 @@ const ResourceLibrary& ResourceLibrary::Instance() {
 }
 
 ResourceLibrary::ResourceLibrary(const std::string& libraryPath) : libraryPath_(libraryPath) {
-    handle_ = dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr) {
-        const char* reason = dlerror();
-        loadError_ = "The resource library " + libraryPath + " cannot be loaded: " + (reason ? reason : "unknown error");
-        return;
+    try {
+        library_ = std::make_unique<components::ComponentLibraryFile>(libraryPath);
+        object_ = library_->CreateObject(res::kStringResClassId);
+        strings_ = components::QueryAs<res::IStringRes>(*object_);
+        if (strings_ == nullptr) loadError_ = "The resource library " + libraryPath + " offers no string interface.";
+    } catch (const components::ComponentError& e) {
+        loadError_ = std::string("The resource library cannot be loaded: ") + e.what();
     }
-    auto create = reinterpret_cast<res::CreateObjectFunction>(dlsym(handle_, res::kCreateObjectSymbol));
-    if (create == nullptr) {
-        loadError_ = "The resource library " + libraryPath + " does not export " + res::kCreateObjectSymbol + ".";
-        return;
-    }
-    object_.reset(create(res::kStringResClassId));
-    if (!object_) loadError_ = "The resource library " + libraryPath + " cannot create " + res::kStringResClassId + ".";
 }
 
 ResourceLibrary::~ResourceLibrary() {
+    strings_ = nullptr;
     object_.reset();
-    if (handle_ != nullptr) dlclose(handle_);
+    library_.reset();
 }
 
 std::string ResourceLibrary::GetString(std::int32_t resourceId) const {
-    if (!object_) throw ToolError(loadError_, "ZRQuarnetRes");
+    if (strings_ == nullptr) throw ToolError(loadError_, "ZRQuarnetRes");
     try {
-        return object_->GetString(resourceId);
+        return strings_->GetString(resourceId);
     } catch (const std::exception& e) {
         throw ToolError(e.what(), "ZRQuarnetRes");
     }

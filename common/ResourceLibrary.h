@@ -1,11 +1,17 @@
 #pragma once
 // The tool's side of the resource library. The library is a file of its own,
-// opened at run time, so a translated one replaces it without a rebuild. Every
-// text of the tool is asked for through the one instance of the process.
+// opened at run time and its StringRes object created by class id, so a
+// translated one replaces it without a rebuild. Every text of the tool is
+// asked for through the one instance of the process.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+
+namespace zandrel::components {
+class Component;
+class ComponentLibraryFile;
+}  // namespace zandrel::components
 
 namespace quarnet {
 
@@ -36,16 +42,17 @@ public:
 
     const std::string& LibraryPath() const { return libraryPath_; }
 
-    // Where the library is looked for: the environment variable, then beside
-    // the module holding this code, then in ../lib from there, then the
-    // loader's search path.
+    // Where the library is looked for: the environment variable, then the
+    // file registered for the class id of StringRes in the settings store,
+    // then beside the module holding this code, then in ../lib from there.
     static std::string LocateLibrary();
 
 private:
     std::string libraryPath_;
     std::string loadError_;
-    void* handle_ = nullptr;
-    std::unique_ptr<res::IStringRes> object_;
+    std::unique_ptr<zandrel::components::ComponentLibraryFile> library_;
+    std::unique_ptr<zandrel::components::Component> object_;
+    res::IStringRes* strings_ = nullptr;
 };
 
 // Shorthand for ResourceLibrary::Instance().GetString(id).

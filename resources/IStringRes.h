@@ -7,19 +7,19 @@
 
 namespace quarnet::res {
 
-inline constexpr const char* kStringResClassId = "ZRQuarnetRes.StringRes";
-// The one symbol the library exports: creates an object by its class id, or
-// gives nullptr for a class id it does not know.
-inline constexpr const char* kCreateObjectSymbol = "ZRQuarnetResCreateObject";
+// The library's one class, created by its class id through the library's
+// component entry points.
+inline constexpr const char* kStringResClassId = "{4E2B8C71-9D3A-4F06-A1C5-7B90E3D2F618}";
+inline constexpr const char* kStringResProgId = "ZRQuarnetRes.StringRes";
 
 class IStringRes {
 public:
+    static constexpr const char* kInterfaceId = "{5A1D9E3C-8F2B-4C74-B6A0-D94E1C7F3B28}";
+
     virtual ~IStringRes() = default;
     // The text of the id exactly as stored; an id the table lacks raises
     // std::out_of_range and gives no text.
     virtual std::string GetString(std::int32_t resourceId) const = 0;
 };
-
-using CreateObjectFunction = IStringRes* (*)(const char* classId);
 
 }  // namespace quarnet::res

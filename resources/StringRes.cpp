@@ -7,6 +7,11 @@
 
 namespace quarnet::res {
 
+void* StringRes::QueryInterface(const char* interfaceId) {
+    return zandrel::components::IsInterface(interfaceId, IStringRes::kInterfaceId) ? static_cast<IStringRes*>(this)
+                                                                                    : nullptr;
+}
+
 std::string StringRes::GetString(std::int32_t resourceId) const {
     const StringEntry* begin = kStringTable;
     const StringEntry* end = kStringTable + kStringTableSize;
@@ -19,9 +24,3 @@ std::string StringRes::GetString(std::int32_t resourceId) const {
 }
 
 }  // namespace quarnet::res
-
-extern "C" __attribute__((visibility("default"))) quarnet::res::IStringRes* ZRQuarnetResCreateObject(
-    const char* classId) {
-    if (classId == nullptr || std::string(classId) != quarnet::res::kStringResClassId) return nullptr;
-    return new quarnet::res::StringRes();
-}

@@ -10,6 +10,8 @@ class HostHook;
 
 class ICommand {
 public:
+    static constexpr const char* kInterfaceId = "{36F1A2C8-5B7D-4E09-9C13-A8E2F6D04B71}";
+
     virtual ~ICommand() = default;
     virtual bool Enabled() = 0;
     virtual bool Checked() = 0;

@@ -15,6 +15,8 @@ namespace zandrel {
 
 class IToolboxTool {
 public:
+    static constexpr const char* kInterfaceId = "{9C4E7B12-3A6F-4D85-B2E0-51C8A7F3D964}";
+
     virtual ~IToolboxTool() = default;
     virtual void ExecuteTool(const std::optional<ToolInput>& inputData) = 0;
     virtual void SetVelObject(std::shared_ptr<vel::VelAutomationServer> engine) = 0;

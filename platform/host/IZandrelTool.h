@@ -15,6 +15,8 @@ class Picture;
 
 class IZandrelTool {
 public:
+    static constexpr const char* kInterfaceId = "{E15D3F89-7C2A-4B60-9F4E-2A8B6D1C0E53}";
+
     virtual ~IZandrelTool() = default;
     virtual void SetModality(std::int32_t modality) = 0;
     virtual std::int32_t Modality() = 0;

@@ -38,6 +38,9 @@ public:
     virtual void CreateKey(const std::string& parentPath, const std::string& name) = 0;
     // Creates the key and every missing key above it.
     virtual void CreateKeyPath(const std::string& keyPath) = 0;
+    // Removes the key with every key and value below it; false when there is
+    // no such key. A hive itself cannot be removed.
+    virtual bool DeleteKeyTree(const std::string& keyPath) = 0;
 };
 
 }  // namespace zandrel::registry

@@ -67,6 +67,15 @@ void ValidateKeyName(const std::string& name) {
     if (name.empty() || name.find('\\') != std::string::npos) throw RegistryError("invalid key name: " + name);
 }
 
+void RemoveKeyTree(SqliteDatabase& db, std::int64_t key) {
+    constexpr const char* kTree =
+        "WITH RECURSIVE tree(id) AS (SELECT ?1 UNION ALL SELECT k.id FROM reg_keys k JOIN tree t ON k.parent = t.id) ";
+    SqliteStatement values(db, std::string(kTree) + "DELETE FROM reg_values WHERE key_id IN (SELECT id FROM tree)");
+    values.Bind(1, key).Run();
+    SqliteStatement keys(db, std::string(kTree) + "DELETE FROM reg_keys WHERE id IN (SELECT id FROM tree)");
+    keys.Bind(1, key).Run();
+}
+
 }  // namespace
 
 SqliteRegistryStore::SqliteRegistryStore(RegistryHiveFiles files, int busyTimeoutMs)
@@ -180,6 +189,21 @@ void SqliteRegistryStore::CreateKeyPath(const std::string& keyPath) {
         std::int64_t id = kHiveKeyId;
         for (const auto& name : path.keys) id = AddChild(db, id, name);
     });
+}
+
+bool SqliteRegistryStore::DeleteKeyTree(const std::string& keyPath) {
+    const auto path = RegistryKeyPath::Parse(keyPath);
+    if (path.keys.empty()) throw RegistryError("a hive cannot be deleted: " + path.ToString());
+    std::error_code ec;
+    if (!std::filesystem::exists(files_.FileOf(path.hive), ec)) return false;
+    bool removed = false;
+    Write(path, [&](SqliteDatabase& db) {
+        const auto key = FindKey(db, path.keys);
+        if (!key) return;
+        RemoveKeyTree(db, *key);
+        removed = true;
+    });
+    return removed;
 }
 
 }  // namespace zandrel::registry

@@ -29,6 +29,7 @@ public:
     void SetValue(const std::string& keyPath, const std::string& valueName, const std::string& data) override;
     void CreateKey(const std::string& parentPath, const std::string& name) override;
     void CreateKeyPath(const std::string& keyPath) override;
+    bool DeleteKeyTree(const std::string& keyPath) override;
 
 private:
     template <typename Result>

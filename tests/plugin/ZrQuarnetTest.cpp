@@ -49,6 +49,7 @@ public:
 class FakeHook final : public zandrel::HostHook {
 public:
     HostCatalog* Catalog() override { return &catalog; }
+    CatalogApplication* Application() override { return nullptr; }
     FakeCatalog catalog;
 };
 

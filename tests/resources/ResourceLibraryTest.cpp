@@ -22,8 +22,8 @@ TEST(ResourceLibrary, ALibraryThatDoesNotLoadFailsEveryRequest) {
 }
 
 TEST(ResourceLibrary, AFileThatIsNotTheResourceLibraryFails) {
-    // The C library loads but exports no string table.
-    const ResourceLibrary wrong("libm.so.6");
+    // The engine library loads but makes no string object.
+    const ResourceLibrary wrong(QUARNET_BIN_DIR "/../lib/libvel.so");
     EXPECT_THROW(wrong.GetString(20002), ToolError);
 }
 

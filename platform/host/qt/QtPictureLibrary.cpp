@@ -74,7 +74,8 @@ QIcon QtPicture::Icon() const {
 QImage QtPictureLibrary::Draw(int id) {
     switch (id) {
         case kToolPicture: return Globe(16);
-        case kWindowIcon: return Globe(32);
+        case kWindowIcon:
+        case kDialogIcon: return Globe(32);
         case kBrowseButtonPicture: return Folder(16);
         case kBatchArrowPicture: return Arrow(true);
         case kSingleArrowPicture: return Arrow(false);

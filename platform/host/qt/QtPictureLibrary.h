@@ -10,6 +10,7 @@ namespace zandrel {
 
 inline constexpr int kToolPicture = 15122;
 inline constexpr int kWindowIcon = 15014;
+inline constexpr int kDialogIcon = 15016;
 inline constexpr int kBrowseButtonPicture = 15020;
 inline constexpr int kBatchArrowPicture = 15095;
 inline constexpr int kSingleArrowPicture = 15096;

@@ -61,6 +61,28 @@ TEST_F(SqliteRegistryStoreTest, MissingKeysCannotBeOpened) {
     EXPECT_FALSE(store.KeyExists(std::string(kZandrel) + "\\1"));
 }
 
+TEST_F(SqliteRegistryStoreTest, DeletingAKeyRemovesItsWholeTreeAndNothingElse) {
+    auto store = MakeStore();
+    const std::string instance = std::string(kZandrel) + "\\4242";
+    store.CreateKeyPath(instance + "\\Settings\\Deep");
+    store.CreateKeyPath(std::string(kZandrel) + "\\4243\\Settings");
+    store.SetValue(instance + "\\Settings", "ToolCurrentlyRunning", "1");
+    store.SetValue(instance + "\\Settings\\Deep", "x", "y");
+    store.SetValue(std::string(kZandrel) + "\\4243\\Settings", "ToolCurrentlyRunning", "0");
+
+    EXPECT_TRUE(store.DeleteKeyTree(instance));
+    EXPECT_FALSE(store.KeyExists(instance + "\\Settings"));
+    EXPECT_EQ(store.ListSubKeys(kZandrel), std::vector<std::string>{"4243"});
+    EXPECT_EQ(store.ListValues(std::string(kZandrel) + "\\4243\\Settings").size(), 1u);
+    // A new key of the same name starts empty: no value of the old one survives.
+    store.CreateKeyPath(instance + "\\Settings\\Deep");
+    EXPECT_TRUE(store.ListValues(instance + "\\Settings\\Deep").empty());
+
+    EXPECT_FALSE(store.DeleteKeyTree(std::string(kZandrel) + "\\9999"));
+    EXPECT_FALSE(MakeStore().DeleteKeyTree("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\x")) << "no machine hive yet";
+    EXPECT_THROW(store.DeleteKeyTree("\\HKEY_CURRENT_USER"), RegistryError);
+}
+
 TEST_F(SqliteRegistryStoreTest, TheUserHiveIsPrivate) {
     auto store = MakeStore();
     store.CreateKeyPath(kZandrel);

@@ -1,0 +1,82 @@
+#pragma once
+// The host toolbox's window: the catalog of a folder tree on the left, the
+// tool tree of the registered tools on the right. A tool runs on the
+// catalog's selection from the tool tree (double-click) or from the
+// catalog's context menu, where it is offered when it is enabled for the
+// selection.
+
+#include <QMainWindow>
+
+#include <memory>
+#include <vector>
+
+#include "platform/host/HostPreferences.h"
+
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QLabel;
+
+namespace zandrel::registry {
+class RegistryStore;
+}
+
+namespace zandrel {
+
+class CatalogModel;
+class CatalogSelection;
+class HostInstance;
+class ZandrelHook;
+struct HostedTool;
+
+struct ZandrelContext {
+    registry::RegistryStore& store;
+    HostInstance& instance;
+    HostPreferences preferences;
+    std::vector<HostedTool>& tools;
+    QString startFolder;
+};
+
+class ZandrelWindow final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit ZandrelWindow(ZandrelContext context, QWidget* parent = nullptr);
+    ~ZandrelWindow() override;
+
+    QTreeView& CatalogView() { return *catalogView_; }
+    QTreeWidget& ToolTree() { return *toolTree_; }
+    CatalogModel& Catalog() { return *model_; }
+    ZandrelHook& Hook() { return *hook_; }
+
+    // The catalog commands offered for the current selection, as the context
+    // menu lists them: caption and whether it is enabled.
+    std::vector<std::pair<QString, bool>> CatalogCommands();
+    // Opens the catalog at the path and adds it to the selection; false when
+    // the catalog does not show it.
+    bool SelectPath(const QString& path);
+    // Runs the tool as a double-click in the tool tree does.
+    void RunTool(HostedTool& tool);
+
+private:
+    void BuildCatalog();
+    void BuildToolTree();
+    void BuildMenus();
+    QTreeWidgetItem* FolderItem(const std::vector<std::string>& folders);
+    void ShowCatalogMenu(const QPoint& position);
+    void ShowLocation();
+    void RefreshCatalog();
+    void SetPreferences(const HostPreferences& preferences);
+    void ReportToolFailure(const HostedTool& tool, const std::exception& error);
+    HostedTool* ToolOfItem(QTreeWidgetItem* item);
+
+    ZandrelContext context_;
+    CatalogModel* model_ = nullptr;
+    QTreeView* catalogView_ = nullptr;
+    QTreeWidget* toolTree_ = nullptr;
+    QLabel* location_ = nullptr;
+    std::unique_ptr<CatalogSelection> selection_;
+    std::unique_ptr<ZandrelHook> hook_;
+};
+
+}  // namespace zandrel

@@ -1,0 +1,110 @@
+// zandrel: the host toolbox. Shows the catalog of a folder tree and the tools
+// registered with it, runs them on the catalog's selection, and hands every
+// tool the one engine object of the process.
+//
+//   zandrel [START-FOLDER] [--select PATH]...
+//
+// The catalog starts at START-FOLDER, or at the home folder; --select opens
+// the catalog at each PATH and selects it.
+
+#include <QApplication>
+#include <QDir>
+#include <QSocketNotifier>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/host/HostInstance.h"
+#include "platform/host/HostPreferences.h"
+#include "platform/host/ToolLoader.h"
+#include "platform/host/qt/ZandrelWindow.h"
+#include "platform/registry/SqliteRegistryStore.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+// A terminal's Ctrl+C or a kill ends the event loop, so the instance key is
+// removed as on a normal exit.
+void QuitOnTerminationSignals(QApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QApplication::quit);
+    std::signal(SIGTERM, OnTerminationSignal);
+    std::signal(SIGINT, OnTerminationSignal);
+    std::signal(SIGHUP, OnTerminationSignal);
+}
+
+struct Arguments {
+    QString startFolder = QDir::homePath();
+    QStringList selected;
+};
+
+bool ParseArguments(const QStringList& arguments, Arguments& parsed) {
+    bool folderGiven = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i) == "--select" && i + 1 < arguments.size()) {
+            parsed.selected << QDir(arguments.at(++i)).absolutePath();
+        } else if (!folderGiven && !arguments.at(i).startsWith("--")) {
+            parsed.startFolder = arguments.at(i);
+            folderGiven = true;
+        } else {
+            return false;
+        }
+    }
+    parsed.startFolder = QDir(parsed.startFolder).absolutePath();
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName("zandrel");
+    QuitOnTerminationSignals(app);
+    Arguments arguments;
+    if (!ParseArguments(app.arguments(), arguments)) {
+        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]...\n";
+        return 2;
+    }
+    const QString& startFolder = arguments.startFolder;
+    if (!QDir(startFolder).exists()) {
+        std::cerr << "zandrel: " << startFolder.toStdString() << ": no such folder\n";
+        return 2;
+    }
+    try {
+        zandrel::registry::SqliteRegistryStore store;
+        zandrel::HostInstance::DropEndedInstances(store);
+        zandrel::HostInstance::WriteUserLocale(store);
+        const auto preferences = zandrel::HostPreferences::Load(store);
+        zandrel::HostInstance instance(store, std::to_string(::getpid()), preferences);
+
+        zandrel::ToolLoader loader(store);
+        std::vector<std::string> problems;
+        loader.LoadRegisteredTools(problems);
+        for (const auto& problem : problems) std::cerr << "zandrel: " << problem << "\n";
+        if (loader.Tools().empty()) std::cerr << "zandrel: no tools are registered\n";
+
+        const auto engine = vel::CreateVelAutomationServer();
+        for (auto& tool : loader.Tools()) {
+            if (tool.toolbox != nullptr) tool.toolbox->SetVelObject(engine);
+            if (tool.ode != nullptr) tool.ode->SetVelObject(engine);
+        }
+        zandrel::ZandrelWindow window({store, instance, preferences, loader.Tools(), startFolder});
+        for (const auto& path : arguments.selected) window.SelectPath(path);
+        window.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        std::cerr << "zandrel: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,36 @@
+#include "plugin/qt/ToolLibraryServices.h"
+
+#include <filesystem>
+
+#include "platform/components/ClassRegistration.h"
+#include "plugin/qt/PlaceholderDialog.h"
+
+namespace quarnet {
+namespace {
+
+// Help installed beside the library, for when the help-file table does not
+// name the help folder.
+std::filesystem::path HelpBesideLibrary() {
+    const std::filesystem::path library = zandrel::components::LibraryFileOf(reinterpret_cast<const void*>(&HelpBesideLibrary));
+    return library.parent_path().parent_path() / "share" / "quarnet" / "help";
+}
+
+}  // namespace
+
+ToolLibraryServices& ToolLibraryServices::Instance() {
+    // Lives to the end of the process: a dialog may still be closing when the
+    // host lets go of the tool objects.
+    static ToolLibraryServices* instance = new ToolLibraryServices();
+    return *instance;
+}
+
+ToolLibraryServices::ToolLibraryServices()
+    : help_(registry_, HelpBesideLibrary()),
+      boxes_(nullptr, [this](const std::string& file, std::int32_t context) { help_.ShowHelpTopic(file, context); }) {}
+
+ToolServices ToolLibraryServices::ForTool() {
+    return ToolServices{pictures_, boxes_, settings_,
+                        [this]() -> std::shared_ptr<ToolDialog> { return std::make_shared<PlaceholderDialog>(settings_, pictures_); }};
+}
+
+}  // namespace quarnet

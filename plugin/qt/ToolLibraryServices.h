@@ -1,0 +1,43 @@
+#pragma once
+// The services of the tool library inside its host process, made once when
+// the host creates the first tool object and kept until the library unloads:
+// the settings store, the pictures, the message boxes and the help viewer.
+
+#include <memory>
+
+#include "common/NumberService.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/ToolSettings.h"
+#include "platform/host/qt/QtPictureLibrary.h"
+#include "platform/registry/SqliteRegistryStore.h"
+#include "plugin/ZrQuarnet.h"
+#include "ui/qt/HelpViewer.h"
+#include "ui/qt/QtMessageBoxService.h"
+
+namespace quarnet {
+
+class ToolLibraryServices {
+public:
+    static ToolLibraryServices& Instance();
+
+    // The services a new tool object is made with.
+    ToolServices ForTool();
+
+    const ToolSettings& Settings() const { return settings_; }
+    const HelpViewer& Help() const { return help_; }
+    MessageBoxService& Boxes() { return boxes_; }
+    zandrel::PictureLibrary& Pictures() { return pictures_; }
+
+private:
+    ToolLibraryServices();
+
+    zandrel::registry::SqliteRegistryStore store_;
+    RegistryAccess registry_{store_};
+    NumberService numbers_;
+    ToolSettings settings_{registry_, numbers_};
+    zandrel::QtPictureLibrary pictures_;
+    HelpViewer help_;
+    QtMessageBoxService boxes_;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,159 @@
+// The host window with the real tool library, registered in a store of the
+// test's own: the tool tree, the context menu's enabling, and running the
+// tool on the catalog's selection.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/components/ComponentIds.h"
+#include "platform/components/ComponentLibraryFile.h"
+#include "platform/components/ComponentRegistry.h"
+#include "platform/host/HostInstance.h"
+#include "platform/host/ToolLoader.h"
+#include "platform/host/catalog/CatalogModel.h"
+#include "platform/host/qt/ZandrelWindow.h"
+#include "platform/registry/SqliteRegistryStore.h"
+#include "tests/support/DatasetFixtures.h"
+#include "tests/support/TempDir.h"
+
+namespace zandrel {
+namespace {
+
+using quarnet::testing::TempDir;
+
+const std::string kToolLibrary = std::string(QUARNET_BIN_DIR) + "/../lib/libquarnet.so";
+
+// The store of the whole test program: the tool library reads it from the
+// environment once, when its first object is made.
+const std::filesystem::path& StoreFolder() {
+    static const TempDir* folder = new TempDir();
+    return folder->Path();
+}
+
+QDialog* OpenToolDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "frmQuarnet" && widget->isVisible()) return qobject_cast<QDialog*>(widget);
+    }
+    return nullptr;
+}
+
+int OpenToolDialogs() {
+    int open = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) open += widget->objectName() == "frmQuarnet" && widget->isVisible();
+    return open;
+}
+
+class ZandrelWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("ZANDREL_REGISTRY_DIR", StoreFolder().c_str(), 1);
+        registry::SqliteRegistryStore store;
+        components::ComponentRegistry registry(store);
+        components::ComponentLibraryFile library(kToolLibrary);
+        ASSERT_EQ(library.RegisterServer(registry.Registrar()), 0);
+        registry.AddClassToCategory(library.ClassIds().at(0), components::kToolboxToolsCategory, "tools");
+        registry.AddClassToCategory(library.ClassIds().at(0), components::kCatalogCommandsCategory, "commands");
+    }
+
+    void SetUp() override {
+        quarnet::testing::MakeGrid(workspace_.Path() / "elev", "elev_cm_clip2");
+        quarnet::testing::MakeCoverage(workspace_.Path() / "lines", "lines");
+        quarnet::testing::MakeFile(workspace_.Path() / "notes" / "readme.txt", "x");
+        std::vector<std::string> problems;
+        loader_.LoadRegisteredTools(problems);
+        ASSERT_TRUE(problems.empty()) << problems.front();
+        ASSERT_EQ(loader_.Tools().size(), 1u);
+        window_ = std::make_unique<ZandrelWindow>(
+            ZandrelContext{store_, instance_, HostPreferences{}, loader_.Tools(), QString::fromStdString(workspace_.Path().string())});
+    }
+
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "frmQuarnet") widget->close();
+        }
+    }
+
+    void Select(const std::vector<std::string>& relativePaths) {
+        window_->CatalogView().clearSelection();
+        for (const auto& path : relativePaths) {
+            ASSERT_TRUE(window_->SelectPath(QString::fromStdString((workspace_.Path() / path).string()))) << path;
+        }
+    }
+
+    std::string ToolRunning() {
+        for (const auto& value : store_.ListValues(instance_.Key() + "\\Settings")) {
+            if (value.name == "ToolCurrentlyRunning") return value.data;
+        }
+        return "(none)";
+    }
+
+    TempDir workspace_;
+    registry::SqliteRegistryStore store_;
+    HostInstance instance_{store_, std::to_string(getpid()), HostPreferences{}};
+    ToolLoader loader_{store_};
+    std::unique_ptr<ZandrelWindow> window_;
+};
+
+TEST_F(ZandrelWindowTest, TheToolSitsInTheTreeAtItsLocation) {
+    QTreeWidget& tree = window_->ToolTree();
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* folder = tree.topLevelItem(0);
+    EXPECT_EQ(folder->text(0), "Data Management Tools");
+    ASSERT_EQ(folder->childCount(), 1);
+    EXPECT_EQ(folder->child(0)->text(0), "Projections");
+    ASSERT_EQ(folder->child(0)->childCount(), 1);
+    EXPECT_EQ(folder->child(0)->child(0)->text(0), "Quarnet (coverages, grids)");
+    EXPECT_FALSE(folder->child(0)->child(0)->icon(0).isNull());
+}
+
+TEST_F(ZandrelWindowTest, TheCommandIsEnabledForCoveragesAndGridsOnly) {
+    struct Case {
+        std::vector<std::string> selection;
+        bool enabled;
+    };
+    for (const Case& c : {Case{{"elev/elev_cm_clip2"}, true}, Case{{"elev/elev_cm_clip2", "lines/lines"}, true},
+                          Case{{"elev/elev_cm_clip2", "notes/readme.txt"}, false}, Case{{"notes"}, false}}) {
+        Select(c.selection);
+        const auto commands = window_->CatalogCommands();
+        ASSERT_EQ(commands.size(), 1u);
+        EXPECT_EQ(commands[0].first, "Quarnet (coverages, grids)");
+        EXPECT_EQ(commands[0].second, c.enabled) << c.selection.front();
+    }
+}
+
+TEST_F(ZandrelWindowTest, RunningTheToolOpensOneDialogOnTheSelection) {
+    HostedTool& tool = loader_.Tools().front();
+    Select({"elev/elev_cm_clip2"});
+    window_->RunTool(tool);
+    QDialog* dialog = OpenToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Project (coverages, grids)");
+    EXPECT_EQ(ToolRunning(), "1");
+
+    // A second run shows the warning, which the user closes; the first dialog stays.
+    QString warning;
+    QTimer::singleShot(0, [&warning] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    window_->RunTool(tool);
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_EQ(OpenToolDialogs(), 1);
+    EXPECT_EQ(OpenToolDialog(), dialog);
+
+    dialog->reject();
+    EXPECT_EQ(ToolRunning(), "0");
+}
+
+}  // namespace
+}  // namespace zandrel
