@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,13 @@
 #include "tests/support/TempDir.h"
 
 namespace zandrel {
+
+// Failures name the kinds; found by lookup in the kind's namespace.
+void PrintTo(CatalogItemKind kind, std::ostream* out) {
+    static const char* const kNames[] = {"Folder", "Coverage", "Grid", "File"};
+    *out << kNames[static_cast<int>(kind)];
+}
+
 namespace {
 
 namespace fs = std::filesystem;
