@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -13,12 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "execution/CatalogApplication.h"
 #include "platform/components/ComponentIds.h"
 #include "platform/components/ComponentLibraryFile.h"
 #include "platform/components/ComponentRegistry.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
 #include "platform/host/catalog/CatalogModel.h"
+#include "platform/host/qt/ZandrelHook.h"
 #include "platform/host/qt/ZandrelWindow.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/DatasetFixtures.h"
@@ -153,6 +156,28 @@ TEST_F(ZandrelWindowTest, RunningTheToolOpensOneDialogOnTheSelection) {
 
     dialog->reject();
     EXPECT_EQ(ToolRunning(), "0");
+}
+
+TEST_F(ZandrelWindowTest, OnASelectionItIsNotEnabledForTheToolOpensEmpty) {
+    Select({"notes/readme.txt"});
+    window_->RunTool(loader_.Tools().front());
+    QDialog* dialog = OpenToolDialog();
+    ASSERT_NE(dialog, nullptr);
+    const auto* inputs = dialog->findChild<QLabel*>();
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_TRUE(inputs->text().isEmpty()) << inputs->text().toStdString();
+}
+
+TEST_F(ZandrelWindowTest, ARunTellsTheCatalogOfItsNewDataset) {
+    const auto output = workspace_.Path() / "elev" / "elevgeo";
+    ASSERT_FALSE(window_->SelectPath(QString::fromStdString(output.string())));
+    quarnet::testing::MakeGrid(workspace_.Path() / "elev", "elevgeo");
+    quarnet::CatalogApplication* application = window_->Hook().Application();
+    ASSERT_NE(application, nullptr);
+    EXPECT_TRUE(application->NotifyUpdated(output.string(), 14));
+    EXPECT_EQ(window_->Catalog().KindOf(window_->Catalog().IndexOfPath(QString::fromStdString(output.string()))),
+              CatalogItemKind::Grid);
+    EXPECT_FALSE(application->NotifyUpdated((workspace_.Path() / "elsewhere" / "x").string(), 14));
 }
 
 }  // namespace
