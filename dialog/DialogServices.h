@@ -1,0 +1,46 @@
+#pragma once
+// What the main dialog is given to work with: the ways it reaches the user,
+// the settings, and what a run needs.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vel {
+class VelAutomationServer;
+}
+
+namespace quarnet {
+
+class CatalogApplication;
+class ErrorReporter;
+class MessageBoxService;
+class MousePointerService;
+class NumberService;
+class ProgressWindow;
+class RegistryAccess;
+class RemoteJobSubmitter;
+class RunResultReporter;
+class ToolSettings;
+
+struct DialogServices {
+    MessageBoxService& boxes;
+    MousePointerService& pointer;
+    const ToolSettings& settings;
+    const RegistryAccess& registry;
+    const NumberService& numbers;
+    ErrorReporter& reporter;
+    ProgressWindow& progress;
+    RunResultReporter& results;
+    // Opens a topic of a help file; false when it cannot.
+    std::function<bool(const std::string& helpFile, std::int32_t contextId)> showHelp;
+    // A new engine object, for a dialog that was given none.
+    std::function<std::shared_ptr<vel::VelAutomationServer>()> createEngine;
+    // The running catalog application, told what a run changed; may be none.
+    std::function<CatalogApplication*()> catalog;
+    RemoteJobSubmitter* remote = nullptr;
+    // The engine that stands in when no installed one is registered.
+    std::string bundledEngineFolder;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,413 @@
+#include "dialog/QuarnetDialog.h"
+
+#include <array>
+
+#include "common/AsciiText.h"
+#include "common/ResourceLibrary.h"
+#include "datasets/CatalogNames.h"
+#include "datasets/DatasetFiles.h"
+#include "datasets/PathHelpers.h"
+#include "datasets/ToolSettings.h"
+#include "dialog/QuarnetDialogView.h"
+#include "dialog/UnitsText.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "ui/MessageBoxService.h"
+#include "ui/MousePointerService.h"
+#include "ui/WarningBox.h"
+
+namespace quarnet {
+namespace {
+
+constexpr std::int32_t kOptionalId = 25005;
+constexpr std::int32_t kFirstColumnCaptionId = 12;
+constexpr std::int32_t kLastColumnCaptionId = 19;
+constexpr std::int32_t kHelpContext = 7200000;
+constexpr const char* kHelpFile = "Quarnet.hlp";
+// The input holds no dataset: two lines the string table does not hold.
+constexpr const char* kNoDatasetLine1 = "The input holds no coverage or grid.";
+constexpr const char* kNoDatasetLine2 = "Please choose a coverage or a grid as the input dataset.";
+constexpr int kEnter = 13;
+
+constexpr std::array<const char*, 3> kMethods = {"Nearest", "Bilinear", "Cubic"};
+
+// Controls that the grid options switch on and off, the units labels aside.
+constexpr std::array<ControlId, 12> kGridOptionControls = {
+    ControlId::fraGridOptions, ControlId::fraResampling, ControlId::lblCellsize, ControlId::txtCellSize,
+    ControlId::lblXReg,        ControlId::lblYReg,       ControlId::txtXReg,     ControlId::txtYReg,
+    ControlId::lblResampling,  ControlId::optResamplingMethod0, ControlId::optResamplingMethod1,
+    ControlId::optResamplingMethod2};
+constexpr std::array<ControlId, 3> kUnitsLabels = {ControlId::lblUnits0, ControlId::lblUnits1, ControlId::lblUnits2};
+
+const std::vector<ControlId> kSingleModeControls = {
+    ControlId::lblInDataset, ControlId::txtInDataset, ControlId::cmdGetInDataset, ControlId::lblOutDataset,
+    ControlId::txtOutDataset, ControlId::cmdGetOutDataset, ControlId::lblPrjFile, ControlId::txtPrjFile,
+    ControlId::cmdGetPrjFile, ControlId::lblResampling, ControlId::txtCellSize, ControlId::lblCellsize,
+    ControlId::optResamplingMethod0, ControlId::optResamplingMethod1, ControlId::optResamplingMethod2,
+    ControlId::lblXReg, ControlId::txtXReg, ControlId::lblYReg, ControlId::txtYReg, ControlId::lblUnits0,
+    ControlId::lblUnits1, ControlId::lblUnits2};
+
+std::string Optional() { return ResText(kOptionalId); }
+
+std::string ColumnCaptions() {
+    std::string captions;
+    for (std::int32_t id = kFirstColumnCaptionId; id <= kLastColumnCaptionId; ++id) captions += ResText(id) + "\r\n";
+    return captions;
+}
+
+}  // namespace
+
+QuarnetDialog::QuarnetDialog(QuarnetDialogView& view, DialogServices services)
+    : view_(view), services_(std::move(services)) {}
+
+QuarnetDialog::~QuarnetDialog() = default;
+
+template <typename Handler>
+void QuarnetDialog::Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ReportFault(&e);
+    } catch (...) {
+        ReportFault(nullptr);
+    }
+}
+
+void QuarnetDialog::ReportFault(const std::exception* fault) {
+    services_.reporter.ReportError(*this, ErrorReporter::kReportAndClose, ErrorReporter::kRunning, fault);
+}
+
+std::string QuarnetDialog::Caption() const { return view_.Caption(); }
+
+vel::MessageList& QuarnetDialog::Messages() {
+    if (!messages_) messages_ = std::make_unique<vel::MessageList>();
+    return *messages_;
+}
+
+std::string QuarnetDialog::CurrentType() const { return grid_.GetCellValue(1, grid_.CurrentRow()); }
+
+void QuarnetDialog::Load() {
+    layout_.Load(ResText, services_.numbers);
+    view_.ApplyLayout(layout_);
+    view_.ApplyLocaleFont();
+    layout_.MeasureMargins();
+    view_.Localize();
+    // The grid options wait for a grid input.
+    EnableGridOptions(false);
+    grid_.SetColCaptions(ColumnCaptions());
+    keywords_ = KeywordTables::LoadFromResources();
+    view_.SetVisible(ControlId::ctlBatch1, false);
+    grid_.InitGrid();
+    mirroring_ = true;
+    batchMode_ = false;
+    projectionState_.DatumCount = 0;
+    services_.pointer.SetArrow();
+    singleModeControls_ = kSingleModeControls;
+    view_.SetTopmost(services_.settings.AlwaysOnTop());
+    services_.settings.SetToolRunning(true);
+    services_.settings.RestoreWindowPosition(view_.Placement());
+    ShowInputPathTips();
+    ShowOutputPathTip();
+    // The captions put the fields' first texts in, which is no edit of the user's.
+    marks_ = ChangeMarks{};
+    loaded_ = true;
+}
+
+void QuarnetDialog::Unload() {
+    if (!loaded_) return;
+    loaded_ = false;
+    services_.settings.SaveWindowPosition(view_.Placement());
+    services_.settings.SetToolRunning(false);
+    engine_.reset();
+    messages_.reset();
+    batchMode_ = false;
+    singleModeControls_.clear();
+    keywords_.reset();
+    view_.CloseWindow();
+}
+
+void QuarnetDialog::VelInit(std::shared_ptr<vel::VelAutomationServer> engine) {
+    engine_ = engine ? std::move(engine) : services_.createEngine();
+}
+
+void QuarnetDialog::PrePopulate(const zandrel::ToolInput& inputData) {
+    ostrel::NameList names;
+    CollectInputNames(inputData, names);
+    if (names.empty()) {
+        ShowWarning(services_.boxes, std::string(kNoDatasetLine1) + "\r\n" + kNoDatasetLine2, kValidationWarningTitleId);
+        return;
+    }
+    SetInputDatasets(names);
+}
+
+void QuarnetDialog::Show(std::int32_t modality) { view_.ShowWindow(modality); }
+
+void QuarnetDialog::ApplyInputKind(const std::string& path, bool isGrid) {
+    if (isGrid) {
+        SetUnitsLabels(GetUnitsText(path));
+        grid_.SetActiveRowValue("Grid", 1);
+        EnableGridOptions(true);
+    } else {
+        EnableGridOptions(false);
+        grid_.SetActiveRowValue("Cover", 1);
+    }
+    std::string folder = GetParentFolder(path);
+    services_.settings.SaveInputPath(folder);
+    ShowInputPathTips();
+}
+
+void QuarnetDialog::SetInputDatasets(const ostrel::NameList& names) {
+    if (names.empty()) return;
+    const std::string path = GetDatasetPath(names.front().get());
+    view_.SetText(ControlId::txtInDataset, path);
+    const bool isGrid = IsGrid(path);
+    if (isGrid) SetUnitsLabels(GetUnitsText(path));
+    EnableGridOptions(isGrid);
+    grid_.SetActiveRowValue(isGrid ? "Grid" : "Cover", 1);
+    std::string folder = GetParentFolder(path);
+    services_.settings.SaveInputPath(folder);
+    ShowInputPathTips();
+    if (names.size() > 1) {
+        const std::string optional = Optional();
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            const std::string further = GetDatasetPath(names[i].get());
+            if (IsGrid(further)) {
+                grid_.AddRowText("Grid\t" + further + "\t\t\tNearest\t" + optional + "\t" + optional + "\t" + optional);
+            } else {
+                grid_.AddRowText("Cover\t" + further + "\t\t\t\t\t\t");
+            }
+        }
+        const int lastFilled = grid_.GetLastRow() - 1;
+        grid_.SelectRow(lastFilled);
+        EnableAllFields(true);
+        LoadRowIntoFields(grid_.GetSelectedRowText(lastFilled));
+        if (grid_.GetLastRow() > 2 && !batchMode_) SwitchToBatchMode();
+    }
+    if (view_.IsVisible(ControlId::txtInDataset)) view_.SetFocus(ControlId::txtInDataset);
+    marks_.input = false;
+}
+
+void QuarnetDialog::LoadRowIntoFields(const BatchGridModel::Texts& values) {
+    try {
+        auto value = [&](std::size_t position) { return position <= values.size() ? values[position - 1] : std::string(); };
+        view_.SetText(ControlId::txtInDataset, value(2));
+        view_.SetText(ControlId::txtOutDataset, value(3));
+        view_.SetText(ControlId::txtPrjFile, value(4));
+        int option = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (value(5) == kMethods[static_cast<std::size_t>(i)]) option = i;
+        }
+        view_.SelectOption(option);
+        const bool grid = value(1) == "Grid";
+        const std::string optional = Optional();
+        const std::array<ControlId, 3> optionBoxes = {ControlId::txtCellSize, ControlId::txtXReg, ControlId::txtYReg};
+        for (std::size_t i = 0; i < optionBoxes.size(); ++i) {
+            const std::size_t position = 6 + i;
+            if (values.size() < position) break;
+            const std::string& cell = values[position - 1];
+            view_.SetText(optionBoxes[i], cell != optional && !cell.empty() ? cell : (grid ? optional : std::string()));
+        }
+        if (grid) {
+            EnableGridOptions(true);
+            SetUnitsLabels(GetUnitsText(view_.Text(ControlId::txtInDataset)));
+        } else {
+            EnableGridOptions(false);
+        }
+        marks_.ClearFieldMarks();
+    } catch (const std::exception& e) {
+        ReportFault(&e);
+    }
+}
+
+void QuarnetDialog::EnableAllFields(bool on) {
+    for (ControlId control : singleModeControls_) view_.SetEnabled(control, on);
+    if (CurrentType() == "Cover") EnableGridOptions(false);
+}
+
+void QuarnetDialog::EnableGridOptions(bool on) {
+    for (ControlId control : kGridOptionControls) view_.SetEnabled(control, on);
+    for (ControlId label : kUnitsLabels) {
+        if (!on) view_.SetText(label, "");
+        view_.SetEnabled(label, on);
+    }
+    if (!on) return;
+    if (CurrentType() == "Grid" && grid_.GetCellValue(5, grid_.CurrentRow()).empty()) {
+        grid_.SetActiveRowValue(kMethods[0], 5);
+    }
+    const std::string optional = Optional();
+    const std::array<std::pair<ControlId, int>, 3> boxes = {
+        {{ControlId::txtCellSize, 6}, {ControlId::txtXReg, 7}, {ControlId::txtYReg, 8}}};
+    for (const auto& [box, column] : boxes) {
+        const std::string text = view_.Text(box);
+        if ((CurrentType() == "Grid" && text == optional) || text.empty()) grid_.SetActiveRowValue(optional, column);
+    }
+}
+
+std::string QuarnetDialog::GetUnitsText(const std::string& path) {
+    if (unitsBusy_) return {};
+    unitsBusy_ = true;
+    std::string label;
+    try {
+        if (!TrimBlanks(path).empty() && engine_) label = UnitsLabelOf(DatasetUnitsText(path, *engine_), services_.numbers);
+    } catch (...) {
+        unitsBusy_ = false;
+        throw;
+    }
+    unitsBusy_ = false;
+    return label;
+}
+
+void QuarnetDialog::SetUnitsLabels(const std::string& text) {
+    for (ControlId label : kUnitsLabels) view_.SetText(label, text);
+}
+
+void QuarnetDialog::ShowInputPathTips() {
+    const std::string folder = services_.settings.GetInputPath();
+    view_.SetToolTip(ControlId::cmdGetInDataset, folder);
+    view_.SetToolTip(ControlId::cmdGetPrjFile, folder);
+}
+
+void QuarnetDialog::ShowOutputPathTip() {
+    view_.SetToolTip(ControlId::cmdGetOutDataset, services_.settings.GetOutputPath());
+}
+
+void QuarnetDialog::SwitchToBatchMode() {
+    batchMode_ = true;
+    view_.SetText(ControlId::cmdBatch, ResText(25060));
+    view_.SetVisible(ControlId::ctlBatch1, true);
+    EnableAllFields(true);
+}
+
+bool QuarnetDialog::IsEditingKey(int keyCode, int shift) {
+    constexpr int kShift = 1, kCtrl = 2;
+    if (shift == kCtrl && keyCode == 86) return true;    // Ctrl+V
+    if (keyCode == 46) return true;                       // Delete
+    if (shift == kShift && keyCode == 45) return true;    // Shift+Insert
+    return keyCode >= 37 && keyCode <= 40;                // arrows
+}
+
+void QuarnetDialog::Mirror(ControlId control, int column) {
+    if (mirroring_) grid_.SetActiveRowValue(view_.Text(control), column);
+}
+
+void QuarnetDialog::CheckThenSelectAll(ControlId control) {
+    ValidatePendingChanges();
+    if (loaded_) view_.SelectAllText(control);
+}
+
+void QuarnetDialog::OnTextChanged(ControlId control) {
+    Guarded([&] {
+        switch (control) {
+            case ControlId::txtInDataset: Mirror(control, 2); break;
+            case ControlId::txtOutDataset: Mirror(control, 3); break;
+            case ControlId::txtPrjFile: Mirror(control, 4); break;
+            case ControlId::txtCellSize: marks_.cellSize = true, Mirror(control, 6); break;
+            case ControlId::txtXReg: marks_.xReg = true, Mirror(control, 7); break;
+            case ControlId::txtYReg: marks_.yReg = true, Mirror(control, 8); break;
+            default: break;
+        }
+    });
+}
+
+void QuarnetDialog::OnFocusReceived(ControlId control) {
+    if (!loaded_) return;
+    switch (control) {
+        case ControlId::txtInDataset:
+        case ControlId::txtOutDataset:
+        case ControlId::txtPrjFile:
+        case ControlId::txtCellSize:
+        case ControlId::txtXReg:
+        case ControlId::txtYReg: CheckThenSelectAll(control); break;
+        case ControlId::optResamplingMethod0:
+        case ControlId::optResamplingMethod1:
+        case ControlId::optResamplingMethod2:
+        case ControlId::cmdGetInDataset:
+        case ControlId::cmdBatch: ValidatePendingChanges(); break;
+        default: break;
+    }
+}
+
+void QuarnetDialog::OnKeyDown(ControlId control, int keyCode, int shift) {
+    const bool editing = IsEditingKey(keyCode, shift);
+    switch (control) {
+        case ControlId::txtInDataset: marks_.input = editing; break;
+        case ControlId::txtOutDataset: marks_.output = editing; break;
+        case ControlId::txtPrjFile: marks_.prjFile = editing; break;
+        case ControlId::txtXReg:
+        case ControlId::txtYReg: marks_.xyEditingKey = editing; break;
+        default: break;
+    }
+}
+
+bool QuarnetDialog::OnKeyPress(ControlId control, int character) {
+    bool swallowed = false;
+    Guarded([&] {
+        switch (control) {
+            case ControlId::txtInDataset:
+                // While a cell size waits for its check, typing here is no edit of the input.
+                if (marks_.cellSize) return;
+                marks_.input = true;
+                SetUnitsLabels("");
+                break;
+            case ControlId::txtOutDataset: marks_.output = true; break;
+            case ControlId::txtPrjFile: marks_.prjFile = true; break;
+            case ControlId::txtXReg: marks_.xReg = true; break;
+            case ControlId::txtYReg: marks_.yReg = true; break;
+            default: return;
+        }
+        if (character == kEnter) {
+            swallowed = true;
+            ValidatePendingChanges();
+        }
+    });
+    return swallowed;
+}
+
+void QuarnetDialog::OnRightButtonDown(ControlId control) {
+    switch (control) {
+        case ControlId::txtInDataset: marks_.input = true; break;
+        case ControlId::txtOutDataset: marks_.output = true; break;
+        case ControlId::txtPrjFile: marks_.prjFile = true; break;
+        default: break;
+    }
+}
+
+void QuarnetDialog::OnOptionClick(int) {
+    Guarded([&] {
+        if (!mirroring_) return;
+        const int selected = view_.SelectedOption();
+        grid_.SetActiveRowValue(kMethods[static_cast<std::size_t>(selected >= 0 && selected < 3 ? selected : 0)], 5);
+    });
+}
+
+void QuarnetDialog::OnClick(ControlId control) {
+    switch (control) {
+        case ControlId::cmdOK: PressOK(); break;
+        case ControlId::cmdCancel: Guarded([&] { Unload(); }); break;
+        case ControlId::cmdHelp:
+            Guarded([&] {
+                if (services_.showHelp) services_.showHelp(kHelpFile, kHelpContext);
+            });
+            break;
+        default: break;
+    }
+}
+
+void QuarnetDialog::OnActivate() {
+    if (!loaded_) return;
+    if (view_.IsVisible(ControlId::txtInDataset) && view_.IsEnabled(ControlId::txtInDataset)) {
+        view_.SetFocus(ControlId::txtInDataset);
+    }
+    // The grid options stay as the input's kind set them: coming back from
+    // another window must not take a grid's options away.
+}
+
+void QuarnetDialog::OnResize(float width, float height) {
+    if (!loaded_) return;
+    layout_.ResizeWindow(width, height, view_.IsVisible(ControlId::ctlBatch1));
+    view_.ApplyLayout(layout_);
+}
+
+void QuarnetDialog::OnCloseRequested() { Guarded([&] { Unload(); }); }
+
+}  // namespace quarnet

@@ -1,0 +1,132 @@
+#pragma once
+// The main dialog without its window: the request row in the current row of
+// the hidden batch grid, the change marks and the checks they call for, the
+// grid options by input kind, the units labels, loading and unloading, and
+// the reaction to every event the window reports.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/BatchGridModel.h"
+#include "dialog/ChangeMarks.h"
+#include "dialog/DialogLayout.h"
+#include "dialog/DialogServices.h"
+#include "dialog/QuarnetDialogEvents.h"
+#include "execution/ErrorReporter.h"
+#include "platform/objects/Names.h"
+#include "plugin/ToolDialog.h"
+#include "projection/KeywordTables.h"
+#include "projection/ValidationState.h"
+
+namespace vel {
+class MessageList;
+}
+
+namespace quarnet {
+
+class QuarnetDialogView;
+
+class QuarnetDialog final : public ToolDialog, public ReportingForm, public QuarnetDialogEvents {
+public:
+    QuarnetDialog(QuarnetDialogView& view, DialogServices services);
+    ~QuarnetDialog() override;
+
+    // What the tool class calls.
+    void Load() override;
+    void VelInit(std::shared_ptr<vel::VelAutomationServer> engine) override;
+    void PrePopulate(const zandrel::ToolInput& inputData) override;
+    void Show(std::int32_t modality) override;
+
+    // The common error report's view of the dialog.
+    std::string Caption() const override;
+    void Close() override { Unload(); }
+
+    // The window's events.
+    void OnTextChanged(ControlId control) override;
+    void OnFocusReceived(ControlId control) override;
+    void OnKeyDown(ControlId control, int keyCode, int shift) override;
+    bool OnKeyPress(ControlId control, int character) override;
+    void OnRightButtonDown(ControlId control) override;
+    void OnOptionClick(int index) override;
+    void OnClick(ControlId control) override;
+    void OnActivate() override;
+    void OnResize(float width, float height) override;
+    void OnCloseRequested() override;
+
+    // Operations the dialog's checks and its OK use.
+    void SetInputDatasets(const ostrel::NameList& names);
+    void LoadRowIntoFields(const BatchGridModel::Texts& values);
+    void EnableAllFields(bool on);
+    void EnableGridOptions(bool on);
+    std::string GetUnitsText(const std::string& path);
+    void SetUnitsLabels(const std::string& text);
+    void ShowInputPathTips();
+    void ShowOutputPathTip();
+    void ValidatePendingChanges();
+    void ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    void PressOK();
+    // Single mode: the request of the request row, finished for the engine;
+    // none when the row forms no request.
+    std::optional<std::vector<std::string>> BuildRequestList();
+    // The answer to the grid's column selection: only those columns' fields enabled.
+    void ShowColumnsOnly(int firstColumn, int lastColumn);
+    void Unload();
+    void SwitchToBatchMode();
+
+    static bool IsEditingKey(int keyCode, int shift);
+
+    // State, read by the checks, OK and tests.
+    bool IsLoaded() const { return loaded_; }
+    bool BatchMode() const { return batchMode_; }
+    bool Mirroring() const { return mirroring_; }
+    bool LastCheckPassed() const { return lastCheckPassed_; }
+    void SetLastCheckPassed(bool passed) { lastCheckPassed_ = passed; }
+    ChangeMarks& Marks() { return marks_; }
+    BatchGridModel& Grid() { return grid_; }
+    const KeywordTables& Keywords() const { return *keywords_; }
+    ValidationState& ProjectionCheckState() { return projectionState_; }
+    QuarnetDialogView& View() { return view_; }
+    const DialogServices& Services() const { return services_; }
+    const DialogLayout& Layout() const { return layout_; }
+    const std::shared_ptr<vel::VelAutomationServer>& Engine() const { return engine_; }
+    void SetEngine(std::shared_ptr<vel::VelAutomationServer> engine) { engine_ = std::move(engine); }
+    vel::MessageList& Messages();
+    const std::vector<ControlId>& SingleModeControls() const { return singleModeControls_; }
+    // The Type cell of the current row.
+    std::string CurrentType() const;
+
+private:
+    void Mirror(ControlId control, int column);
+    void CheckThenSelectAll(ControlId control);
+    void ReportFault(const std::exception* fault);
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+    void ApplyInputKind(const std::string& path, bool isGrid);
+
+    QuarnetDialogView& view_;
+    DialogServices services_;
+    BatchGridModel grid_;
+    DialogLayout layout_;
+    std::shared_ptr<vel::VelAutomationServer> engine_;
+    std::unique_ptr<vel::MessageList> messages_;
+    std::optional<KeywordTables> keywords_;
+    ValidationState projectionState_;
+    std::vector<ControlId> singleModeControls_;
+    ChangeMarks marks_;
+    bool loaded_ = false;
+    bool unitsBusy_ = false;
+    bool mirroring_ = true;
+    bool batchMode_ = false;
+    bool lastCheckPassed_ = false;
+    bool checking_ = false;
+
+    struct CheckingScope {
+        explicit CheckingScope(bool& flag) : flag_(flag) { flag_ = true; }
+        ~CheckingScope() { flag_ = false; }
+        bool& flag_;
+    };
+};
+
+}  // namespace quarnet

@@ -1,0 +1,94 @@
+// OK: the pending checks, the request list of the request row, the locks of
+// a local run, and the run itself; the dialog closes on success.
+
+#include "common/ResourceLibrary.h"
+#include "dialog/QuarnetDialog.h"
+#include "dialog/QuarnetDialogView.h"
+#include "dialog/RequestFinishing.h"
+#include "execution/DataLocks.h"
+#include "execution/ProcessingMode.h"
+#include "execution/RequestRunner.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "ui/MousePointerService.h"
+
+namespace quarnet {
+namespace {
+
+constexpr std::int32_t kTitleId = 21;
+constexpr int kLocalRun = 0;
+// Catalog entries to refresh: word 1 of each request, as datasets of kind 4.
+constexpr int kRefreshWord = 1;
+constexpr int kRefreshKind = 4;
+
+}  // namespace
+
+// Disables every field, then enables the fields of the columns first to last.
+void QuarnetDialog::ShowColumnsOnly(int firstColumn, int lastColumn) {
+    static const std::vector<std::pair<int, std::vector<ControlId>>> kFieldsOfColumn = {
+        {2, {ControlId::lblInDataset, ControlId::txtInDataset, ControlId::cmdGetInDataset}},
+        {3, {ControlId::lblOutDataset, ControlId::txtOutDataset, ControlId::cmdGetOutDataset}},
+        {4, {ControlId::lblPrjFile, ControlId::txtPrjFile, ControlId::cmdGetPrjFile}},
+        {5, {ControlId::lblResampling, ControlId::optResamplingMethod0, ControlId::optResamplingMethod1,
+             ControlId::optResamplingMethod2}},
+        {6, {ControlId::lblCellsize, ControlId::txtCellSize, ControlId::lblUnits0}},
+        {7, {ControlId::lblXReg, ControlId::txtXReg, ControlId::lblUnits1}},
+        {8, {ControlId::lblYReg, ControlId::txtYReg, ControlId::lblUnits2}},
+    };
+    for (ControlId control : singleModeControls_) view_.SetEnabled(control, false);
+    for (const auto& [column, controls] : kFieldsOfColumn) {
+        if (column < firstColumn || column > lastColumn) continue;
+        for (ControlId control : controls) view_.SetEnabled(control, true);
+    }
+}
+
+RequestList QuarnetDialog::BuildRequestList() {
+    RequestList requests = grid_.ReturnRowCommand(grid_.CurrentRow(), grid_.ColCount(), 1);
+    if (!requests) {
+        ShowColumnsOnly(grid_.CurrentCol(), grid_.CurrentCol());
+        EnableAllFields(true);
+        return std::nullopt;
+    }
+    FinishRequests(requests, services_.numbers);
+    return requests;
+}
+
+void QuarnetDialog::PressOK() {
+    MousePointerService& pointer = services_.pointer;
+    try {
+        pointer.SetHourglass();
+        const bool edited = marks_.input || marks_.output || marks_.xReg || marks_.xyEditingKey;
+        ValidatePendingChanges();
+        if (!loaded_) return;
+        if (!lastCheckPassed_ && edited) {
+            pointer.SetArrow();
+            return;
+        }
+        RequestList requests = BuildRequestList();
+        if (!requests) {
+            pointer.SetArrow();
+            return;
+        }
+        LockList locks;
+        if (GetProcessingMode(services_.settings, services_.registry, services_.boxes, services_.bundledEngineFolder) ==
+            kLocalRun) {
+            BuildLockList(grid_, locks);
+            DowngradeLocks(locks, *requests, "SCHEMAWRITE", "READ", 1, 2);
+        }
+        RequestRunner runner(RunServices{services_.boxes, services_.progress, services_.results, services_.settings,
+                                         services_.registry, services_.numbers, services_.remote,
+                                         services_.catalog ? services_.catalog() : nullptr, nullptr,
+                                         services_.bundledEngineFolder});
+        std::string title = ResText(kTitleId);
+        const int result = runner.RunRequests("Project", *engine_, Messages(), *requests, title, &grid_, locks,
+                                              kRefreshWord, kRefreshKind);
+        locks.clear();
+        pointer.SetArrow();
+        if (result == kRunSucceeded || result == kRunWithWarnings) Unload();
+    } catch (const std::exception& e) {
+        ReportFault(&e);
+    } catch (...) {
+        ReportFault(nullptr);
+    }
+}
+
+}  // namespace quarnet

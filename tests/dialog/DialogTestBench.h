@@ -1,0 +1,68 @@
+#pragma once
+// A loaded main dialog on a fake window, with a host's settings store, fake
+// run views and an engine of the test's choosing.
+
+#include <memory>
+#include <string>
+
+#include "common/NumberService.h"
+#include "dialog/QuarnetDialog.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RunResultReporter.h"
+#include "execution/ErrorReporter.h"
+#include "tests/dialog/FakeDialogView.h"
+#include "tests/support/ExecutionFakes.h"
+#include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestHost.h"
+
+namespace quarnet::testing {
+
+// Records the reports; a severe one closes the form, as the real one does.
+class RecordingErrorReporter final : public ErrorReporter {
+public:
+    void ReportError(ReportingForm& form, int severity, int, const std::exception* fault) override {
+        reports.push_back(fault != nullptr ? fault->what() : "(unknown)");
+        if (severity == kReportAndClose) form.Close();
+    }
+    std::vector<std::string> reports;
+};
+
+struct DialogTestBench {
+    explicit DialogTestBench(std::shared_ptr<vel::VelAutomationServer> withEngine = nullptr,
+                             NumberLocale locale = NumberLocale::WithSeparator('.'))
+        : host(dir.Path() / "store"),
+          numbers(locale),
+          engine(withEngine ? std::move(withEngine) : fakeEngine),
+          dialog(view, DialogServices{boxes, pointer, host.settings, host.registry, numbers, reporter, progress, results,
+                                      [this](const std::string& file, std::int32_t id) {
+                                          help.push_back(file + " " + std::to_string(id));
+                                          return true;
+                                      },
+                                      [this] { return engine; }, {}, nullptr, dir.Path().string()}) {
+        view.events = &dialog;
+        dialog.Load();
+        dialog.VelInit(engine);
+    }
+
+    std::string Setting(const std::string& name) { return host.settings.Read("Settings", name, "(none)"); }
+    std::string Cell(int column) { return dialog.Grid().GetCellValue(column, dialog.Grid().CurrentRow()); }
+
+    TempDir dir;
+    TestHost host;
+    NumberService numbers;
+    RecordingMessageBoxService boxes;
+    FakePointer pointer;
+    RecordingErrorReporter reporter;
+    FakeProgress progressView;
+    ProgressWindow progress{progressView, host.settings};
+    FakeOutput output;
+    RunResultReporter results{boxes, output, pointer, host.settings};
+    std::shared_ptr<FakeEngine> fakeEngine = std::make_shared<FakeEngine>();
+    std::shared_ptr<vel::VelAutomationServer> engine;
+    std::vector<std::string> help;
+    FakeDialogView view;
+    QuarnetDialog dialog;
+};
+
+}  // namespace quarnet::testing
