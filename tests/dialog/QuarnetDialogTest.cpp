@@ -238,6 +238,19 @@ TEST_F(QuarnetDialogTest, ReturningToTheDialogKeepsAGridsOptions) {
     EXPECT_EQ(view_.focus, C::txtInDataset);
 }
 
+TEST_F(QuarnetDialogTest, ABatchBlockWithABadCellSizeLosesItInEveryRow) {
+    BatchGridModel& grid = dialog_.Grid();
+    for (const char* size : {"10", "20", "x", "40", "50"}) grid.AddRowText(std::string("Grid\ta\tb\tc\tNearest\t") + size);
+    grid.SelectBlock(6, 3, 6, 5);  // the user's block; its first cell is current
+    dialog_.Marks().cellSize = true;
+    dialog_.ValidateBatchCells(3, 5, 6, 6);
+    EXPECT_EQ(Shown(), ResText(20014));
+    EXPECT_EQ(bench_.boxes.Shown().size(), 1u);
+    const std::vector<std::string> expected = {"10", "20", "", "", ""};
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(grid.GetCellValue(6, row), expected[row - 1]) << row;
+    EXPECT_FALSE(dialog_.Marks().cellSize);
+}
+
 TEST_F(QuarnetDialogTest, CancelAndHelp) {
     dialog_.OnClick(C::cmdHelp);
     EXPECT_EQ(bench_.help, std::vector<std::string>{"Quarnet.hlp 7200000"});
