@@ -1,6 +1,5 @@
 #include "cli/RunCommand.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -47,15 +46,6 @@ bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, st
         options[args[i]] = args[i + 1];
     }
     return true;
-}
-
-// The folder of the engine library this program runs, which stands in for an
-// installation the registry does not name.
-std::string BundledEngineFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&vel::CreateVelAutomationServer), &info) == 0 || info.dli_fname == nullptr) return {};
-    std::error_code ec;
-    return std::filesystem::canonical(info.dli_fname, ec).parent_path().string();
 }
 
 // One row as the dialog's fields would fill it; unset options stay empty.
@@ -129,7 +119,7 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ConsolePointer pointer;
     RunResultReporter reporter(boxes, outputView, pointer, settings);
     RequestRunner runner(RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
-                                     BundledEngineFolder()});
+                                     vel::EngineLibraryFolder()});
     const auto engine = vel::CreateVelAutomationServer();
     vel::MessageList messages;
     std::string title = ResText(21);

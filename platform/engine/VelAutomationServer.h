@@ -23,5 +23,8 @@ public:
 
 // The one factory of engine objects; the host and the dialog both use it.
 std::shared_ptr<VelAutomationServer> CreateVelAutomationServer();
+// The folder of the engine library itself: the engine that comes with the
+// tool, for when no installation is registered.
+std::string EngineLibraryFolder();
 
 }  // namespace vel
