@@ -51,7 +51,7 @@ constexpr std::array<DesignedControl, kControlCount> kDesign{{
     {C::cmdOK, "cmdOK", C::fraOKCancel, {122, 120, 1000, 345}},
     {C::cmdCancel, "cmdCancel", C::fraOKCancel, {122, 555, 1000, 345}},
     {C::cmdHelp, "cmdHelp", C::fraOKCancel, {122, 990, 1000, 345}},
-    {C::picArrow, "picArrow", C::fraOKCancel, {870, 3150, 105, 195}},
+    {C::picArrow, "picArrow", C::fraOKCancel, {870, 3210, 105, 135}},
     {C::cmdBatch, "cmdBatch", C::fraOKCancel, {120, 3075, 1005, 345}},
     {C::ctlBatch1, "ctlBatch1", C::frmQuarnet, {0, 3575, 1935, 2400}},
 }};

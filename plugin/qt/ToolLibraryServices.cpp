@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/components/ClassRegistration.h"
-#include "plugin/qt/PlaceholderDialog.h"
+#include "plugin/qt/ProjectDialogWindow.h"
 
 namespace quarnet {
 namespace {
@@ -30,7 +30,7 @@ ToolLibraryServices::ToolLibraryServices()
 
 ToolServices ToolLibraryServices::ForTool() {
     return ToolServices{pictures_, boxes_, settings_,
-                        [this]() -> std::shared_ptr<ToolDialog> { return std::make_shared<PlaceholderDialog>(settings_, pictures_); }};
+                        [this]() -> std::shared_ptr<ToolDialog> { return std::make_shared<ProjectDialogWindow>(*this); }};
 }
 
 }  // namespace quarnet

@@ -24,6 +24,8 @@ public:
     ToolServices ForTool();
 
     const ToolSettings& Settings() const { return settings_; }
+    const RegistryAccess& Registry() const { return registry_; }
+    const NumberService& Numbers() const { return numbers_; }
     const HelpViewer& Help() const { return help_; }
     MessageBoxService& Boxes() { return boxes_; }
     zandrel::PictureLibrary& Pictures() { return pictures_; }

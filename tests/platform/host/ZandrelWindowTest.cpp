@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -163,9 +163,9 @@ TEST_F(ZandrelWindowTest, OnASelectionItIsNotEnabledForTheToolOpensEmpty) {
     window_->RunTool(loader_.Tools().front());
     QDialog* dialog = OpenToolDialog();
     ASSERT_NE(dialog, nullptr);
-    const auto* inputs = dialog->findChild<QLabel*>();
-    ASSERT_NE(inputs, nullptr);
-    EXPECT_TRUE(inputs->text().isEmpty()) << inputs->text().toStdString();
+    const auto* input = dialog->findChild<QLineEdit*>("txtInDataset");
+    ASSERT_NE(input, nullptr);
+    EXPECT_TRUE(input->text().isEmpty()) << input->text().toStdString();
 }
 
 TEST_F(ZandrelWindowTest, ARunTellsTheCatalogOfItsNewDataset) {

@@ -1,0 +1,435 @@
+#include "dialog/qt/FrmQuarnet.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/ResourceLibrary.h"
+#include "dialog/QuarnetDialogEvents.h"
+#include "dialog/qt/DesignKeys.h"
+#include "platform/host/qt/QtPictureLibrary.h"
+#include "ui/LocaleFonts.h"
+#include "ui/qt/FormLocalizer.h"
+#include "ui/qt/TransparentPicture.h"
+#include "ui/qt/Twips.h"
+
+namespace quarnet {
+namespace {
+
+using C = ControlId;
+
+enum class Kind { Container, Label, TextBox, BrowseButton, Button, Option, GroupFrame, Picture, Grid };
+
+// One control of the form's design: its English caption until Localize, the
+// id of its text and its help topic (0 for none).
+struct DesignedWidget {
+    ControlId id;
+    Kind kind;
+    const char* caption;
+    int textId;
+    int helpContextId;
+};
+
+// In the order of ControlId, so that every container comes before what it holds.
+constexpr DesignedWidget kWidgets[] = {
+    {C::picParameters, Kind::Container, "", 0, 0},
+    {C::lblInDataset, Kind::Label, "&Input dataset:", 1, 7200007},
+    {C::txtInDataset, Kind::TextBox, "", 0, 7200007},
+    {C::cmdGetInDataset, Kind::BrowseButton, "", 0, 7200002},
+    {C::lblPrjFile, Kind::Label, "&Projection file:", 2, 7200001},
+    {C::txtPrjFile, Kind::TextBox, "", 0, 7200001},
+    {C::cmdGetPrjFile, Kind::BrowseButton, "", 0, 7200025},
+    {C::fraGridOptions, Kind::GroupFrame, "Grid Options", 3, 0},
+    {C::lblResampling, Kind::Label, "&Resampling:", 4, 7200003},
+    {C::fraResampling, Kind::Container, "", 0, 0},
+    {C::optResamplingMethod0, Kind::Option, "&Nearest", 5, 7200003},
+    {C::optResamplingMethod1, Kind::Option, "&Bilinear", 6, 7200003},
+    {C::optResamplingMethod2, Kind::Option, "C&ubic", 7, 7200003},
+    {C::lblCellsize, Kind::Label, "&Cell Size", 8, 7200004},
+    {C::txtCellSize, Kind::TextBox, "", 0, 7200004},
+    {C::lblXReg, Kind::Label, "&X Register", 9, 7200005},
+    {C::txtXReg, Kind::TextBox, "", 0, 7200005},
+    {C::lblYReg, Kind::Label, "&Y Register", 10, 7200006},
+    {C::txtYReg, Kind::TextBox, "", 0, 7200006},
+    {C::lblUnits0, Kind::Label, "", 0, 0},
+    {C::lblUnits1, Kind::Label, "", 0, 0},
+    {C::lblUnits2, Kind::Label, "", 0, 0},
+    {C::lblOutDataset, Kind::Label, "&Output dataset:", 11, 7200008},
+    {C::txtOutDataset, Kind::TextBox, "", 0, 7200008},
+    {C::cmdGetOutDataset, Kind::BrowseButton, "", 0, 7200002},
+    {C::fraOKCancel, Kind::Container, "", 0, 0},
+    {C::cmdOK, Kind::Button, "OK", 25001, 7200009},
+    {C::cmdCancel, Kind::Button, "Cancel", 25003, 7200010},
+    {C::cmdHelp, Kind::Button, "Help", 25002, 7200011},
+    {C::picArrow, Kind::Picture, "", 0, 0},
+    {C::cmdBatch, Kind::Button, "Batch   ", 25059, 7200012},
+    {C::ctlBatch1, Kind::Grid, "", 0, 7200013},
+};
+
+constexpr bool WidgetsFollowControlOrder() {
+    if (std::size(kWidgets) + 1 != kControlCount) return false;
+    for (std::size_t i = 0; i < std::size(kWidgets); ++i) {
+        if (static_cast<std::size_t>(kWidgets[i].id) != i + 1) return false;
+    }
+    return true;
+}
+static_assert(WidgetsFollowControlOrder(), "kWidgets must list every control but the form in the order of ControlId");
+
+constexpr int kFormTextId = 20;
+constexpr int kDesignPointSize = 8;
+constexpr int kOptionalTextId = 25005;  // the grid option boxes start with "<optional>"
+constexpr C kOptions[] = {C::optResamplingMethod0, C::optResamplingMethod1, C::optResamplingMethod2};
+constexpr C kTextBoxes[] = {C::txtInDataset, C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset};
+constexpr C kButtons[] = {C::cmdGetInDataset, C::cmdGetPrjFile, C::cmdGetOutDataset,
+                          C::cmdOK, C::cmdCancel, C::cmdHelp, C::cmdBatch};
+// The Tab order of the design; the option buttons are one stop among them.
+constexpr C kTabOrder[] = {C::txtInDataset, C::cmdGetInDataset, C::txtPrjFile, C::cmdGetPrjFile,
+                           C::optResamplingMethod0, C::optResamplingMethod1, C::optResamplingMethod2,
+                           C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset, C::cmdGetOutDataset,
+                           C::cmdOK, C::cmdCancel, C::cmdHelp, C::cmdBatch, C::ctlBatch1};
+constexpr std::pair<C, C> kBuddies[] = {{C::lblInDataset, C::txtInDataset}, {C::lblPrjFile, C::txtPrjFile},
+                                        {C::lblCellsize, C::txtCellSize},   {C::lblXReg, C::txtXReg},
+                                        {C::lblYReg, C::txtYReg},           {C::lblOutDataset, C::txtOutDataset}};
+
+// "optResamplingMethod(0)" is the object "optResamplingMethod0".
+QString ObjectName(ControlId id) { return QString(ControlName(id)).remove('(').remove(')'); }
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QPushButton* NewButton(const DesignedWidget& design, QWidget* parent) {
+    auto* button = new QPushButton(design.caption, parent);
+    // Enter belongs to the controller: no button may take it as the default.
+    button->setAutoDefault(false);
+    if (design.kind == Kind::BrowseButton) {
+        button->setIcon(zandrel::QtPictureLibrary::IconById(zandrel::kBrowseButtonPicture));
+    }
+    return button;
+}
+
+QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
+    switch (design.kind) {
+        case Kind::Container: return new QWidget(parent);
+        case Kind::Label: return new QLabel(design.caption, parent);
+        case Kind::TextBox: return new QLineEdit(parent);
+        case Kind::BrowseButton:
+        case Kind::Button: return NewButton(design, parent);
+        case Kind::Option: return new QRadioButton(design.caption, parent);
+        case Kind::GroupFrame: return new QGroupBox(design.caption, parent);
+        case Kind::Picture: return new QLabel(parent);
+        case Kind::Grid: break;
+    }
+    // A stand-in until the batch grid control takes its place; the captions
+    // are the grid's own business.
+    auto* grid = new QFrame(parent);
+    grid->setFrameShape(QFrame::StyledPanel);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setProperty("quarnetKind", "ctlBatch");
+    grid->hide();
+    return grid;
+}
+
+// Controls whose keys, focus and mouse the controller hears of.
+bool IsReporting(Kind kind) {
+    return kind == Kind::TextBox || kind == Kind::BrowseButton || kind == Kind::Button || kind == Kind::Option ||
+           kind == Kind::Picture;
+}
+
+}  // namespace
+
+FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      registry_(registry) {
+    setObjectName("frmQuarnet");
+    setProperty("tag", kFormTextId);
+    setWindowTitle("Project (coverages, grids)");
+    setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kDialogIcon));
+    SetDesignFont();
+    CreateControls();
+    // The design's first state raises no events: nothing is connected yet.
+    const QString optional = Q(ResText(kOptionalTextId));
+    for (C id : {C::txtCellSize, C::txtXReg, C::txtYReg}) qobject_cast<QLineEdit*>(Widget(id))->setText(optional);
+    Option(0)->setChecked(true);
+    UpdateOptionStops();
+    SetTabOrder();
+    SetBuddies();
+    ConnectControls();
+    ApplyLayout(DialogLayout());
+}
+
+// The design's widths were drawn for a narrow 8-point face; the system's sans
+// at that size, semi-condensed, keeps every caption inside its control.
+void FrmQuarnet::SetDesignFont() {
+    QFont design = font();
+    design.setPointSize(kDesignPointSize);
+    design.setStretch(QFont::SemiCondensed);
+    setFont(design);
+}
+
+void FrmQuarnet::CreateControls() {
+    widgets_[Index(C::frmQuarnet)] = this;
+    for (const DesignedWidget& design : kWidgets) {
+        QWidget* widget = NewWidget(design, Widget(ContainerOf(design.id)));
+        widget->setObjectName(ObjectName(design.id));
+        if (design.textId != 0) widget->setProperty("tag", design.textId);
+        if (design.helpContextId != 0) widget->setProperty("helpContextId", design.helpContextId);
+        if (IsReporting(design.kind)) widget->installEventFilter(this);
+        widgets_[Index(design.id)] = widget;
+    }
+    // The arrow lies over the right end of the Batch button.
+    Widget(C::picArrow)->raise();
+}
+
+void FrmQuarnet::ConnectControls() {
+    for (C id : kTextBoxes) {
+        auto* box = qobject_cast<QLineEdit*>(Widget(id));
+        connect(box, &QLineEdit::textChanged, this, [this, id] { ReportTextChanged(id); });
+    }
+    for (C id : kButtons) {
+        connect(qobject_cast<QPushButton*>(Widget(id)), &QPushButton::clicked, this, [this, id] {
+            if (events_ != nullptr) events_->OnClick(id);
+        });
+    }
+    for (int index = 0; index < 3; ++index) {
+        connect(Option(index), &QRadioButton::toggled, this, [this] { UpdateOptionStops(); });
+        connect(Option(index), &QRadioButton::clicked, this, [this, index] {
+            if (events_ != nullptr) events_->OnOptionClick(index);
+        });
+    }
+}
+
+void FrmQuarnet::SetTabOrder() {
+    for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i) {
+        setTabOrder(Widget(kTabOrder[i]), Widget(kTabOrder[i + 1]));
+    }
+}
+
+void FrmQuarnet::SetBuddies() {
+    for (const auto& [label, box] : kBuddies) qobject_cast<QLabel*>(Widget(label))->setBuddy(Widget(box));
+}
+
+QRadioButton* FrmQuarnet::Option(int index) const { return qobject_cast<QRadioButton*>(Widget(kOptions[index])); }
+
+// The option buttons are one Tab stop, the selected one, as one group of the
+// design; the arrow keys move among them. The resampling label's mnemonic
+// goes to the same button.
+void FrmQuarnet::UpdateOptionStops() {
+    const int selected = std::max(SelectedOption(), 0);
+    for (int index = 0; index < 3; ++index) {
+        Option(index)->setFocusPolicy(index == selected ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+    qobject_cast<QLabel*>(Widget(C::lblResampling))->setBuddy(Option(selected));
+}
+
+std::string FrmQuarnet::Text(ControlId control) const {
+    const QWidget* widget = Widget(control);
+    if (widget == this) return Caption();
+    if (const auto* box = qobject_cast<const QLineEdit*>(widget)) return box->text().toStdString();
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text().toStdString();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(widget)) return frame->title().toStdString();
+    return {};
+}
+
+void FrmQuarnet::SetText(ControlId control, const std::string& text) {
+    QWidget* widget = Widget(control);
+    if (widget == this) {
+        setWindowTitle(Q(text));
+    } else if (auto* box = qobject_cast<QLineEdit*>(widget)) {
+        // The design's text box reports every setting of its text, even of the text it has.
+        if (box->text() == Q(text)) ReportTextChanged(control);
+        else box->setText(Q(text));
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(Q(text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(Q(text));
+    } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+        frame->setTitle(Q(text));
+    }
+}
+
+void FrmQuarnet::SetEnabled(ControlId control, bool enabled) { Widget(control)->setEnabled(enabled); }
+
+// The control's own state, as SetEnabled left it, whatever its container's.
+bool FrmQuarnet::IsEnabled(ControlId control) const { return !Widget(control)->testAttribute(Qt::WA_ForceDisabled); }
+
+bool FrmQuarnet::IsVisible(ControlId control) const { return Widget(control)->isVisible(); }
+
+void FrmQuarnet::SetVisible(ControlId control, bool visible) { Widget(control)->setVisible(visible); }
+
+void FrmQuarnet::SetFocus(ControlId control) {
+    QWidget* widget = Widget(control);
+    pendingFocus_ = isActiveWindow() ? nullptr : widget;
+    widget->setFocus(Qt::OtherFocusReason);
+}
+
+void FrmQuarnet::SetToolTip(ControlId control, const std::string& text) { Widget(control)->setToolTip(Q(text)); }
+
+void FrmQuarnet::SelectAllText(ControlId control) {
+    if (auto* box = qobject_cast<QLineEdit*>(Widget(control))) box->selectAll();
+}
+
+int FrmQuarnet::SelectedOption() const {
+    for (int index = 0; index < 3; ++index) {
+        if (Option(index)->isChecked()) return index;
+    }
+    return -1;
+}
+
+void FrmQuarnet::SelectOption(int index) {
+    if (index < 0 || index > 2) return;
+    Option(index)->setChecked(true);
+    if (events_ != nullptr) events_->OnOptionClick(index);
+}
+
+std::string FrmQuarnet::Caption() const { return windowTitle().toStdString(); }
+
+// Top-most without moving the window or hiding it.
+void FrmQuarnet::SetTopmost(bool topmost) {
+    const bool visible = isVisible();
+    const QPoint at = pos();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible) {
+        move(at);
+        show();
+    }
+}
+
+void FrmQuarnet::ApplyLayout(const DialogLayout& layout) {
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const auto id = static_cast<ControlId>(i);
+        if (id != C::frmQuarnet) Widget(id)->setGeometry(PixelRect(layout.Rect(id)));
+    }
+    DrawArrow();
+    const TwipsRect& form = layout.Rect(C::frmQuarnet);
+    resize(TwipsToPixels(form.width, this), TwipsToPixels(form.height, this));
+}
+
+// Edges are converted, not sizes, so that controls that touch in twips touch
+// in pixels.
+QRect FrmQuarnet::PixelRect(const TwipsRect& rect) const {
+    const int left = TwipsToPixels(rect.left, this);
+    const int top = TwipsToPixels(rect.top, this);
+    return {left, top, TwipsToPixels(double(rect.left) + rect.width, this) - left,
+            TwipsToPixels(double(rect.top) + rect.height, this) - top};
+}
+
+// The arrow at the picture's top left, on a clear picture so that the button
+// beneath shows through.
+void FrmQuarnet::DrawArrow() {
+    auto* picture = qobject_cast<QLabel*>(Widget(C::picArrow));
+    if (picture->width() <= 0 || picture->height() <= 0) return;
+    QPixmap clear(picture->size());
+    clear.fill(Qt::transparent);
+    picture->setPixmap(clear);
+    DrawTransparentPicture(picture, zandrel::QtPictureLibrary::Draw(zandrel::kSingleArrowPicture), 0, 0,
+                           kArrowTransparentColour);
+}
+
+void FrmQuarnet::Localize() { LocalizeForm(*this); }
+
+void FrmQuarnet::ApplyLocaleFont() { quarnet::ApplyLocaleFont(*this, registry_, LocaleFonts::UserDefaultLocaleId()); }
+
+void FrmQuarnet::ShowWindow(std::int32_t modality) {
+    if (modality == 1) {
+        exec();
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmQuarnet::CloseWindow() {
+    closing_ = true;
+    close();
+    closing_ = false;
+}
+
+void FrmQuarnet::reject() {
+    if (events_ != nullptr) events_->OnClick(C::cmdCancel);
+}
+
+bool FrmQuarnet::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::WindowActivate && events_ != nullptr) events_->OnActivate();
+    return handled;
+}
+
+bool FrmQuarnet::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const auto found = std::find(widgets_.begin(), widgets_.end(), widget);
+    if (widget == nullptr || found == widgets_.end() || events_ == nullptr) return QDialog::eventFilter(watched, event);
+    const auto id = static_cast<ControlId>(found - widgets_.begin());
+    switch (event->type()) {
+        case QEvent::FocusIn: ReportFocus(id, *widget, static_cast<QFocusEvent*>(event)->reason()); break;
+        case QEvent::KeyPress: return ReportKey(id, *widget, *static_cast<QKeyEvent*>(event));
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) events_->OnRightButtonDown(id);
+            break;
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool inside = widget->rect().contains(mouse->position().toPoint());
+            if (id == C::picArrow && mouse->button() == Qt::LeftButton && inside) events_->OnClick(id);
+            break;
+        }
+        default: break;
+    }
+    return false;
+}
+
+// True when the key is swallowed. Tab and Escape raise no key events: Tab
+// moves the focus, Escape reaches the dialog as Cancel.
+bool FrmQuarnet::ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key) {
+    const int qtKey = key.key();
+    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape) return false;
+    events_->OnKeyDown(control, DesignKeyCode(qtKey), DesignShiftState(key.modifiers()));
+    const int character = DesignKeyCharacter(key);
+    if (character != 0 && events_->OnKeyPress(control, character)) return true;
+    // Enter presses the button that has the focus, none other.
+    auto* button = qobject_cast<QPushButton*>(&widget);
+    if (button != nullptr && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) {
+        button->click();
+        return true;
+    }
+    return false;
+}
+
+// The window becoming active again gives the focus back to its control;
+// that is no move of the focus, unless it is the one SetFocus asked for.
+void FrmQuarnet::ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason reason) {
+    const bool returning = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+    if (returning && &widget != pendingFocus_) return;
+    pendingFocus_ = nullptr;
+    events_->OnFocusReceived(control);
+}
+
+void FrmQuarnet::ReportTextChanged(ControlId control) {
+    if (events_ != nullptr) events_->OnTextChanged(control);
+}
+
+void FrmQuarnet::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (events_ == nullptr) return;
+    events_->OnResize(float(PixelsToTwips(width(), this)), float(PixelsToTwips(height(), this)));
+}
+
+// The close box asks the controller, which closes through CloseWindow.
+void FrmQuarnet::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (events_ != nullptr) events_->OnCloseRequested();
+}
+
+}  // namespace quarnet

@@ -1,0 +1,94 @@
+#pragma once
+// The main dialog's window. It holds the controls of the form's design at the
+// places the layout gives, carries out what the controller asks and reports
+// every user action to it; it decides nothing about the dialog itself.
+//
+// Controls are named as in the design ("txtInDataset", "optResamplingMethod0"),
+// keep the id of their text in the "tag" property and their help topic in
+// "helpContextId". All controls sit at absolute places, as designed.
+
+#include <QDialog>
+#include <array>
+
+#include "dialog/QuarnetDialogView.h"
+#include "dialog/qt/QtWindowPlacement.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace quarnet {
+
+class QuarnetDialogEvents;
+class RegistryAccess;
+
+class FrmQuarnet final : public QDialog, public QuarnetDialogView {
+public:
+    // The window as designed, with English captions until Localize; it
+    // reports nothing until SetEvents.
+    explicit FrmQuarnet(const RegistryAccess& registry, QWidget* parent = nullptr);
+
+    // Where the user's actions go; nullptr drops them.
+    void SetEvents(QuarnetDialogEvents* events) { events_ = events; }
+    // The widget of a control; the window itself for frmQuarnet.
+    QWidget* Widget(ControlId control) const { return widgets_[Index(control)]; }
+
+    std::string Text(ControlId control) const override;
+    void SetText(ControlId control, const std::string& text) override;
+    void SetEnabled(ControlId control, bool enabled) override;
+    bool IsEnabled(ControlId control) const override;
+    bool IsVisible(ControlId control) const override;
+    void SetVisible(ControlId control, bool visible) override;
+    void SetFocus(ControlId control) override;
+    void SetToolTip(ControlId control, const std::string& text) override;
+    void SelectAllText(ControlId control) override;
+
+    int SelectedOption() const override;
+    void SelectOption(int index) override;
+
+    std::string Caption() const override;
+    WindowPlacement& Placement() override { return placement_; }
+    void SetTopmost(bool topmost) override;
+    void ApplyLayout(const DialogLayout& layout) override;
+    void Localize() override;
+    void ApplyLocaleFont() override;
+
+    void ShowWindow(std::int32_t modality) override;
+    void CloseWindow() override;
+
+    // Escape: the Cancel button answers it.
+    void reject() override;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static constexpr std::size_t Index(ControlId id) { return static_cast<std::size_t>(id); }
+
+    void SetDesignFont();
+    void CreateControls();
+    void ConnectControls();
+    void SetTabOrder();
+    void SetBuddies();
+    QRadioButton* Option(int index) const;
+    void UpdateOptionStops();
+    QRect PixelRect(const TwipsRect& rect) const;
+    void DrawArrow();
+
+    bool ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key);
+    void ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason reason);
+    void ReportTextChanged(ControlId control);
+
+    const RegistryAccess& registry_;
+    QuarnetDialogEvents* events_ = nullptr;
+    std::array<QWidget*, kControlCount> widgets_{};
+    QtWindowPlacement placement_{*this};
+    // Set by SetFocus while the window is not active: its focus arrives
+    // when the window becomes active again, and still counts.
+    QWidget* pendingFocus_ = nullptr;
+    bool closing_ = false;
+};
+
+}  // namespace quarnet

@@ -1,0 +1,47 @@
+#include "plugin/qt/ProjectDialogWindow.h"
+
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/host/HostHook.h"
+#include "plugin/ZrQuarnet.h"
+#include "plugin/qt/ToolLibraryServices.h"
+
+namespace quarnet {
+
+ProjectDialogWindow::ProjectDialogWindow(ToolLibraryServices& services)
+    : window_(services.Registry()),
+      processingWindow_(services.Registry()),
+      outputWindow_(services.Settings(), services.Registry()),
+      progress_(processingWindow_, services.Settings()),
+      results_(services.Boxes(), outputWindow_, pointer_, services.Settings()),
+      reporter_(services.Boxes(), pointer_, progress_, services.Settings()),
+      dialog_(window_, Services(services)) {
+    window_.SetEvents(&dialog_);
+}
+
+ProjectDialogWindow::~ProjectDialogWindow() {
+    window_.SetEvents(nullptr);
+    dialog_.Unload();
+}
+
+DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
+    return DialogServices{
+        services.Boxes(),
+        pointer_,
+        services.Settings(),
+        services.Registry(),
+        services.Numbers(),
+        reporter_,
+        progress_,
+        results_,
+        [&services](const std::string& file, std::int32_t context) { return services.Help().ShowHelpTopic(file, context); },
+        [] { return vel::CreateVelAutomationServer(); },
+        [] {
+            zandrel::HostHook* hook = ZrQuarnet::LibraryHook();
+            return hook != nullptr ? hook->Application() : nullptr;
+        },
+        nullptr,
+        vel::EngineLibraryFolder(),
+    };
+}
+
+}  // namespace quarnet
