@@ -231,6 +231,16 @@ void ZandrelWindow::RunTool(HostedTool& tool) {
     }
 }
 
+bool ZandrelWindow::RunToolNamed(const QString& name) {
+    for (auto& tool : context_.tools) {
+        if (ToolName(tool) == name) {
+            RunTool(tool);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ZandrelWindow::ReportToolFailure(const HostedTool& tool, const std::exception& error) {
     QMessageBox::critical(this, windowTitle(), tr("%1 failed: %2").arg(ToolName(tool), QString::fromUtf8(error.what())));
 }

@@ -57,6 +57,8 @@ public:
     bool SelectPath(const QString& path);
     // Runs the tool as a double-click in the tool tree does.
     void RunTool(HostedTool& tool);
+    // The same for the tool of that name; false when there is none.
+    bool RunToolNamed(const QString& name);
 
 private:
     void BuildCatalog();

@@ -2,14 +2,16 @@
 // registered with it, runs them on the catalog's selection, and hands every
 // tool the one engine object of the process.
 //
-//   zandrel [START-FOLDER] [--select PATH]...
+//   zandrel [START-FOLDER] [--select PATH]... [--run TOOL]
 //
 // The catalog starts at START-FOLDER, or at the home folder; --select opens
-// the catalog at each PATH and selects it.
+// the catalog at each PATH and selects it; --run runs the tool of that name
+// once the window shows, as a double-click in the toolbox does.
 
 #include <QApplication>
 #include <QDir>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -47,6 +49,7 @@ void QuitOnTerminationSignals(QApplication& app) {
 struct Arguments {
     QString startFolder = QDir::homePath();
     QStringList selected;
+    QString run;
 };
 
 bool ParseArguments(const QStringList& arguments, Arguments& parsed) {
@@ -54,6 +57,8 @@ bool ParseArguments(const QStringList& arguments, Arguments& parsed) {
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments.at(i) == "--select" && i + 1 < arguments.size()) {
             parsed.selected << QDir(arguments.at(++i)).absolutePath();
+        } else if (arguments.at(i) == "--run" && i + 1 < arguments.size() && parsed.run.isEmpty()) {
+            parsed.run = arguments.at(++i);
         } else if (!folderGiven && !arguments.at(i).startsWith("--")) {
             parsed.startFolder = arguments.at(i);
             folderGiven = true;
@@ -73,7 +78,7 @@ int main(int argc, char** argv) {
     QuitOnTerminationSignals(app);
     Arguments arguments;
     if (!ParseArguments(app.arguments(), arguments)) {
-        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]...\n";
+        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]... [--run TOOL]\n";
         return 2;
     }
     const QString& startFolder = arguments.startFolder;
@@ -102,6 +107,13 @@ int main(int argc, char** argv) {
         zandrel::ZandrelWindow window({store, instance, preferences, loader.Tools(), startFolder});
         for (const auto& path : arguments.selected) window.SelectPath(path);
         window.show();
+        if (!arguments.run.isEmpty()) {
+            QTimer::singleShot(0, &window, [&window, &arguments] {
+                if (!window.RunToolNamed(arguments.run)) {
+                    std::cerr << "zandrel: no tool " << arguments.run.toStdString() << "\n";
+                }
+            });
+        }
         return app.exec();
     } catch (const std::exception& e) {
         std::cerr << "zandrel: " << e.what() << "\n";

@@ -1,0 +1,95 @@
+// The main dialog's controller on its real window, driven with keys as a
+// user drives it (offscreen): which focus change runs which check.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include "common/NumberService.h"
+#include "dialog/QuarnetDialog.h"
+#include "dialog/qt/FrmQuarnet.h"
+#include "execution/ProgressWindow.h"
+#include "execution/RunResultReporter.h"
+#include "tests/dialog/DialogTestBench.h"
+#include "tests/support/DatasetFixtures.h"
+
+namespace quarnet {
+namespace {
+
+using namespace quarnet::testing;
+using C = ControlId;
+
+class ProjectDialogQtTest : public ::testing::Test {
+protected:
+    ProjectDialogQtTest()
+        : window_(host_.registry),
+          dialog_(window_, DialogServices{boxes_, pointer_, host_.settings, host_.registry, numbers_, reporter_, progress_,
+                                          results_, {}, [this] { return engine_; }, {}, nullptr, dir_.Path().string()}) {
+        window_.SetEvents(&dialog_);
+        dialog_.Load();
+        dialog_.VelInit(engine_);
+        dialog_.Show(0);
+        window_.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+    }
+    ~ProjectDialogQtTest() override { window_.SetEvents(nullptr); }
+
+    QWidget* W(C control) { return window_.Widget(control); }
+    void TypeInto(C control, const QString& text) {
+        W(control)->setFocus();
+        QTest::keyClicks(W(control), text);
+    }
+
+    TempDir dir_;
+    TestHost host_{dir_.Path() / "store"};
+    NumberService numbers_{NumberLocale::WithSeparator('.')};
+    RecordingMessageBoxService boxes_;
+    FakePointer pointer_;
+    RecordingErrorReporter reporter_;
+    FakeProgress progressView_;
+    ProgressWindow progress_{progressView_, host_.settings};
+    FakeOutput output_;
+    RunResultReporter results_{boxes_, output_, pointer_, host_.settings};
+    std::shared_ptr<FakeEngine> engine_ = std::make_shared<FakeEngine>();
+    FrmQuarnet window_;
+    QuarnetDialog dialog_;
+};
+
+TEST_F(ProjectDialogQtTest, TabFromTheInputChecksItAtItsBrowseButton) {
+    TypeInto(C::txtInDataset, (dir_.Path() / "nothing").c_str());
+    QTest::keyClick(W(C::txtInDataset), Qt::Key_Tab);
+    ASSERT_EQ(boxes_.Shown().size(), 1u) << "the browse button reacts to the focus";
+    EXPECT_EQ(window_.Text(C::txtInDataset), "");
+    EXPECT_EQ(QApplication::focusWidget(), W(C::txtInDataset)) << "the refused field has the focus again";
+}
+
+TEST_F(ProjectDialogQtTest, TabFromTheProjectionFileWaitsForAReactingControl) {
+    TypeInto(C::txtPrjFile, (dir_.Path() / "missing.prj").c_str());
+    QTest::keyClick(W(C::txtPrjFile), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), W(C::cmdGetPrjFile));
+    EXPECT_TRUE(boxes_.Shown().empty()) << "its browse button does not check";
+    QTest::keyClick(W(C::cmdGetPrjFile), Qt::Key_Tab);
+    EXPECT_EQ(boxes_.Shown().size(), 1u) << "the option buttons do";
+    EXPECT_EQ(window_.Text(C::txtPrjFile), "");
+}
+
+TEST_F(ProjectDialogQtTest, EnterInTheOutputChecksIt) {
+    const auto taken = MakeGrid(dir_.Path(), "taken");
+    TypeInto(C::txtOutDataset, taken.c_str());
+    QTest::keyClick(W(C::txtOutDataset), Qt::Key_Return);
+    EXPECT_EQ(boxes_.Shown().size(), 1u) << "an existing output is refused";
+    EXPECT_EQ(window_.Text(C::txtOutDataset), "");
+    EXPECT_TRUE(dialog_.IsLoaded());
+}
+
+TEST_F(ProjectDialogQtTest, EscapeCancels) {
+    TypeInto(C::txtInDataset, "x");
+    QTest::keyClick(W(C::txtInDataset), Qt::Key_Escape);
+    EXPECT_FALSE(dialog_.IsLoaded());
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(host_.settings.Read("Settings", "ToolCurrentlyRunning", ""), "0");
+}
+
+}  // namespace
+}  // namespace quarnet
