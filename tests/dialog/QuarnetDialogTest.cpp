@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
@@ -227,6 +229,8 @@ TEST_F(QuarnetDialogTest, ARefusedProjectionFileIsEmptiedAndTheOtherChecksRun) {
     EXPECT_EQ(bench_.boxes.Last().text, ResText(20014));
     EXPECT_EQ(view_.Text(C::txtPrjFile), "");
     EXPECT_EQ(bench_.Cell(4), "");
+    EXPECT_NE(std::find(view_.focusLog.begin(), view_.focusLog.end(), C::txtPrjFile), view_.focusLog.end())
+        << "the refused field was given the focus";
 }
 
 TEST_F(QuarnetDialogTest, ReturningToTheDialogKeepsAGridsOptions) {

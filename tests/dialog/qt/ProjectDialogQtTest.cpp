@@ -83,6 +83,17 @@ TEST_F(ProjectDialogQtTest, EnterInTheOutputChecksIt) {
     EXPECT_TRUE(dialog_.IsLoaded());
 }
 
+TEST_F(ProjectDialogQtTest, AWiderWindowWidensThePathFieldsAndMovesTheButtons) {
+    const int field = W(C::txtInDataset)->width();
+    const int browse = W(C::cmdGetInDataset)->x();
+    const int ok = W(C::cmdOK)->mapTo(&window_, QPoint(0, 0)).x();
+    window_.resize(window_.width() + 100, window_.height());
+    EXPECT_EQ(W(C::txtInDataset)->width(), field + 100);
+    EXPECT_EQ(W(C::cmdGetInDataset)->x(), browse + 100);
+    EXPECT_EQ(W(C::cmdOK)->mapTo(&window_, QPoint(0, 0)).x(), ok + 100);
+    EXPECT_NEAR(W(C::txtCellSize)->width(), W(C::txtInDataset)->width() / 2, 1) << "half the path field";
+}
+
 TEST_F(ProjectDialogQtTest, EscapeCancels) {
     TypeInto(C::txtInDataset, "x");
     QTest::keyClick(W(C::txtInDataset), Qt::Key_Escape);
