@@ -160,6 +160,8 @@ void QuarnetDialog::SetInputDatasets(const ostrel::NameList& names) {
     if (names.empty()) return;
     const std::string path = GetDatasetPath(names.front().get());
     view_.SetText(ControlId::txtInDataset, path);
+    // Unlike a checked input, the grid options are switched before the Type
+    // cell is written, so a dataset handed over fills no grid defaults.
     const bool isGrid = IsGrid(path);
     if (isGrid) SetUnitsLabels(GetUnitsText(path));
     EnableGridOptions(isGrid);
@@ -244,17 +246,11 @@ void QuarnetDialog::EnableGridOptions(bool on) {
 }
 
 std::string QuarnetDialog::GetUnitsText(const std::string& path) {
+    // The engine may let window events through while it describes the dataset.
     if (unitsBusy_) return {};
-    unitsBusy_ = true;
-    std::string label;
-    try {
-        if (!TrimBlanks(path).empty() && engine_) label = UnitsLabelOf(DatasetUnitsText(path, *engine_), services_.numbers);
-    } catch (...) {
-        unitsBusy_ = false;
-        throw;
-    }
-    unitsBusy_ = false;
-    return label;
+    const FlagScope scope(unitsBusy_);
+    if (TrimBlanks(path).empty() || !engine_) return {};
+    return UnitsLabelOf(DatasetUnitsText(path, *engine_), services_.numbers);
 }
 
 void QuarnetDialog::SetUnitsLabels(const std::string& text) {

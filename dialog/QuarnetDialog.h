@@ -122,9 +122,12 @@ private:
     bool lastCheckPassed_ = false;
     bool checking_ = false;
 
-    struct CheckingScope {
-        explicit CheckingScope(bool& flag) : flag_(flag) { flag_ = true; }
-        ~CheckingScope() { flag_ = false; }
+    // Sets a busy flag for the life of a routine, however it ends.
+    struct FlagScope {
+        explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+        ~FlagScope() { flag_ = false; }
+        FlagScope(const FlagScope&) = delete;
+        FlagScope& operator=(const FlagScope&) = delete;
         bool& flag_;
     };
 };

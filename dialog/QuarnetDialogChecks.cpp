@@ -35,7 +35,7 @@ void QuarnetDialog::ValidatePendingChanges() {
     // A check that gives a field the focus raises that field's focus event,
     // which would run the checks again inside this run.
     if (checking_) return;
-    const CheckingScope scope(checking_);
+    const FlagScope scope(checking_);
     MousePointerService& pointer = services_.pointer;
     try {
         pointer.SetHourglass();

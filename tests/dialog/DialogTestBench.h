@@ -39,7 +39,11 @@ struct DialogTestBench {
                                           help.push_back(file + " " + std::to_string(id));
                                           return true;
                                       },
-                                      [this] { return engine; }, {}, nullptr, dir.Path().string()}) {
+                                      [this] {
+                                          ++enginesMade;
+                                          return engine;
+                                      },
+                                      {}, nullptr, dir.Path().string()}) {
         view.events = &dialog;
         dialog.Load();
         dialog.VelInit(engine);
@@ -61,6 +65,7 @@ struct DialogTestBench {
     std::shared_ptr<FakeEngine> fakeEngine = std::make_shared<FakeEngine>();
     std::shared_ptr<vel::VelAutomationServer> engine;
     std::vector<std::string> help;
+    int enginesMade = 0;
     FakeDialogView view;
     QuarnetDialog dialog;
 };

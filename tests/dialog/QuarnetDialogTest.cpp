@@ -255,6 +255,13 @@ TEST_F(QuarnetDialogTest, ABatchBlockWithABadCellSizeLosesItInEveryRow) {
     EXPECT_FALSE(dialog_.Marks().cellSize);
 }
 
+TEST_F(QuarnetDialogTest, WithoutAnEngineObjectTheDialogMakesItsOwn) {
+    EXPECT_EQ(bench_.enginesMade, 0) << "the host's object was kept";
+    dialog_.VelInit(nullptr);
+    EXPECT_EQ(bench_.enginesMade, 1);
+    EXPECT_NE(dialog_.Engine(), nullptr);
+}
+
 TEST_F(QuarnetDialogTest, CancelAndHelp) {
     dialog_.OnClick(C::cmdHelp);
     EXPECT_EQ(bench_.help, std::vector<std::string>{"Quarnet.hlp 7200000"});
