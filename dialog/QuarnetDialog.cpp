@@ -23,6 +23,7 @@ constexpr std::int32_t kOptionalId = 25005;
 constexpr std::int32_t kFirstColumnCaptionId = 12;
 constexpr std::int32_t kLastColumnCaptionId = 19;
 constexpr std::int32_t kHelpContext = 7200000;
+constexpr std::int32_t kSingleCaptionId = 25060;  // "Single   ", the Batch button in batch mode
 constexpr const char* kHelpFile = "Quarnet.hlp";
 // The input holds no dataset: two lines the string table does not hold.
 constexpr const char* kNoDatasetLine1 = "The input holds no coverage or grid.";
@@ -267,9 +268,12 @@ void QuarnetDialog::ShowOutputPathTip() {
     view_.SetToolTip(ControlId::cmdGetOutDataset, services_.settings.GetOutputPath());
 }
 
+// The dialog grows by the grid, which shows below the parameters.
 void QuarnetDialog::SwitchToBatchMode() {
+    view_.SetText(ControlId::cmdBatch, ResText(kSingleCaptionId));
     batchMode_ = true;
-    view_.SetText(ControlId::cmdBatch, ResText(25060));
+    layout_.ResizeWindow(layout_.Rect(ControlId::frmQuarnet).width, layout_.FormHeightFor(true), true);
+    view_.ApplyLayout(layout_);
     view_.SetVisible(ControlId::ctlBatch1, true);
     EnableAllFields(true);
 }

@@ -93,7 +93,9 @@ TEST_F(QuarnetDialogTest, PrePopulatingWithSeveralDatasets) {
         bench.dialog.PrePopulate(c.names);
         EXPECT_EQ(bench.dialog.BatchMode(), c.batch) << c.name;
         EXPECT_EQ(bench.dialog.Grid().GetLastRow(), c.lastRow) << c.name;
-        EXPECT_EQ(bench.view.IsVisible(C::ctlBatch1) || !bench.view.shown, true);
+        const float height = bench.view.lastLayout.Rect(C::frmQuarnet).height;
+        EXPECT_EQ(height, bench.dialog.Layout().FormHeightFor(c.batch)) << c.name << ": the grid shows below";
+        EXPECT_EQ(bench.view.Text(C::cmdBatch), c.batch ? "Single   " : "") << c.name;
         const auto& last = c.names.back();
         const auto* dataset = dynamic_cast<const ostrel::DatasetName*>(last.get());
         EXPECT_EQ(bench.view.Text(C::txtInDataset), dataset->Workspace()->PathName() + "/" + dataset->DatasetNameText())
