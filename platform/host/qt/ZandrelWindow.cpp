@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -68,6 +69,11 @@ ZandrelWindow::ZandrelWindow(ZandrelContext context, QWidget* parent)
 }
 
 ZandrelWindow::~ZandrelWindow() = default;
+
+void ZandrelWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) QCoreApplication::exit(0);
+}
 
 void ZandrelWindow::BuildCatalog() {
     model_ = new CatalogModel(context_.startFolder, this);

@@ -60,6 +60,10 @@ public:
     // The same for the tool of that name; false when there is none.
     bool RunToolNamed(const QString& name);
 
+protected:
+    // Closing the toolbox ends the host and the tool windows with it.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildCatalog();
     void BuildToolTree();
