@@ -136,6 +136,18 @@ const char* ControlName(ControlId id) { return kDesign[static_cast<std::size_t>(
 
 ControlId ContainerOf(ControlId id) { return kDesign[static_cast<std::size_t>(id)].container; }
 
+bool IsTextBox(ControlId id) {
+    switch (id) {
+        case ControlId::txtInDataset:
+        case ControlId::txtPrjFile:
+        case ControlId::txtCellSize:
+        case ControlId::txtXReg:
+        case ControlId::txtYReg:
+        case ControlId::txtOutDataset: return true;
+        default: return false;
+    }
+}
+
 DialogLayout::DialogLayout() : rects_(DesignedRects()) {}
 
 void DialogLayout::Load(const LayoutTextSource& textOf, const NumberService& numbers) {

@@ -311,13 +311,8 @@ void QuarnetDialog::OnTextChanged(ControlId control) {
 
 void QuarnetDialog::OnFocusReceived(ControlId control) {
     if (!loaded_) return;
+    if (IsTextBox(control)) return CheckThenSelectAll(control);
     switch (control) {
-        case ControlId::txtInDataset:
-        case ControlId::txtOutDataset:
-        case ControlId::txtPrjFile:
-        case ControlId::txtCellSize:
-        case ControlId::txtXReg:
-        case ControlId::txtYReg: CheckThenSelectAll(control); break;
         case ControlId::optResamplingMethod0:
         case ControlId::optResamplingMethod1:
         case ControlId::optResamplingMethod2:

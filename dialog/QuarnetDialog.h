@@ -80,18 +80,12 @@ public:
     // State, read by the checks, OK and tests.
     bool IsLoaded() const { return loaded_; }
     bool BatchMode() const { return batchMode_; }
-    bool Mirroring() const { return mirroring_; }
     bool LastCheckPassed() const { return lastCheckPassed_; }
-    void SetLastCheckPassed(bool passed) { lastCheckPassed_ = passed; }
     ChangeMarks& Marks() { return marks_; }
     BatchGridModel& Grid() { return grid_; }
     const KeywordTables& Keywords() const { return *keywords_; }
-    ValidationState& ProjectionCheckState() { return projectionState_; }
-    QuarnetDialogView& View() { return view_; }
-    const DialogServices& Services() const { return services_; }
     const DialogLayout& Layout() const { return layout_; }
     const std::shared_ptr<vel::VelAutomationServer>& Engine() const { return engine_; }
-    void SetEngine(std::shared_ptr<vel::VelAutomationServer> engine) { engine_ = std::move(engine); }
     vel::MessageList& Messages();
     const std::vector<ControlId>& SingleModeControls() const { return singleModeControls_; }
     // The Type cell of the current row.

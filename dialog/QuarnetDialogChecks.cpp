@@ -99,39 +99,33 @@ void QuarnetDialog::ValidatePendingChanges() {
             return stop(ControlId::txtCellSize, marks_.cellSize);
         }
 
+        // The register point, for a grid: a number in the edited box, and the
+        // other box given too. Each refusal stops the run at that box.
         const bool grid = CurrentType() == "Grid";
-        const std::string x = TrimBlanks(view_.Text(ControlId::txtXReg));
-        const std::string y = TrimBlanks(view_.Text(ControlId::txtYReg));
-        if (grid && marks_.xReg) {
-            if (!numbers.IsNumeric(x)) {
-                if (x.empty()) {
-                    Warn(services_.boxes, kXNeedsY);
-                } else if (x != optional) {
+        const auto registerRefused = [&](ControlId box, ControlId otherBox, bool& mark, std::int32_t ownMissing,
+                                         std::int32_t otherMissing) {
+            if (!grid || !mark) return false;
+            const std::string own = TrimBlanks(view_.Text(box));
+            const std::string other = TrimBlanks(view_.Text(otherBox));
+            if (!numbers.IsNumeric(own)) {
+                if (own.empty()) {
+                    Warn(services_.boxes, ownMissing);
+                } else if (own != optional) {
                     Warn(services_.boxes, kRegisterNotNumeric);
-                    view_.SetText(ControlId::txtXReg, "");
+                    view_.SetText(box, "");
                 }
-                return stop(ControlId::txtXReg, marks_.xReg);
+                stop(box, mark);
+                return true;
             }
-            if (y == optional || y.empty()) {
-                Warn(services_.boxes, kYNeedsX);
-                return stop(ControlId::txtYReg, marks_.xReg);
+            if (other == optional || other.empty()) {
+                Warn(services_.boxes, otherMissing);
+                stop(otherBox, mark);
+                return true;
             }
-        }
-        if (grid && marks_.yReg) {
-            if (!numbers.IsNumeric(y)) {
-                if (y.empty()) {
-                    Warn(services_.boxes, kYNeedsX);
-                } else if (y != optional) {
-                    Warn(services_.boxes, kRegisterNotNumeric);
-                    view_.SetText(ControlId::txtYReg, "");
-                }
-                return stop(ControlId::txtYReg, marks_.yReg);
-            }
-            if (x == optional || x.empty()) {
-                Warn(services_.boxes, kXNeedsY);
-                return stop(ControlId::txtXReg, marks_.yReg);
-            }
-        }
+            return false;
+        };
+        if (registerRefused(ControlId::txtXReg, ControlId::txtYReg, marks_.xReg, kXNeedsY, kYNeedsX)) return;
+        if (registerRefused(ControlId::txtYReg, ControlId::txtXReg, marks_.yReg, kYNeedsX, kXNeedsY)) return;
 
         marks_.ClearFieldMarks();
         pointer.SetArrow();

@@ -17,16 +17,10 @@ constexpr const char* kClassIds[] = {quarnet::res::kStringResClassId, nullptr};
 }  // namespace
 
 ZDR_EXPORT int ZdrRegisterServer(const ZdrRegistrar* registrar) {
-    if (registrar == nullptr) return 1;
-    const std::string library = LibraryFileOf(reinterpret_cast<const void*>(&ZdrRegisterServer));
-    if (library.empty()) return 1;
-    return RegisterInprocClass(*registrar, kStringResClass, library);
+    return RegisterClassOfLibrary(registrar, kStringResClass, reinterpret_cast<const void*>(&ZdrRegisterServer));
 }
 
-ZDR_EXPORT int ZdrUnregisterServer(const ZdrRegistrar* registrar) {
-    if (registrar == nullptr) return 1;
-    return UnregisterInprocClass(*registrar, kStringResClass);
-}
+ZDR_EXPORT int ZdrUnregisterServer(const ZdrRegistrar* registrar) { return UnregisterClassOfLibrary(registrar, kStringResClass); }
 
 ZDR_EXPORT const char* const* ZdrClassIds() { return kClassIds; }
 

@@ -21,6 +21,7 @@
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/TransparentPicture.h"
 #include "ui/qt/Twips.h"
+#include "ui/qt/WindowTopmost.h"
 
 namespace quarnet {
 namespace {
@@ -292,16 +293,7 @@ void FrmQuarnet::SelectOption(int index) {
 
 std::string FrmQuarnet::Caption() const { return windowTitle().toStdString(); }
 
-// Top-most without moving the window or hiding it.
-void FrmQuarnet::SetTopmost(bool topmost) {
-    const bool visible = isVisible();
-    const QPoint at = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible) {
-        move(at);
-        show();
-    }
-}
+void FrmQuarnet::SetTopmost(bool topmost) { SetWindowTopmost(*this, topmost); }
 
 void FrmQuarnet::ApplyLayout(const DialogLayout& layout) {
     for (std::size_t i = 0; i < kControlCount; ++i) {

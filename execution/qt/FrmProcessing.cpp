@@ -8,6 +8,7 @@
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/Twips.h"
+#include "ui/qt/WindowTopmost.h"
 
 namespace quarnet {
 
@@ -44,16 +45,7 @@ void FrmProcessing::ShowWithoutBlocking() {
     raise();
 }
 
-// Top-most without moving or resizing the window.
-void FrmProcessing::SetTopmost(bool topmost) {
-    const bool visible = isVisible();
-    const QPoint at = pos();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (visible) {
-        move(at);
-        show();
-    }
-}
+void FrmProcessing::SetTopmost(bool topmost) { SetWindowTopmost(*this, topmost); }
 
 void FrmProcessing::ProcessEvents() { QApplication::processEvents(); }
 

@@ -49,4 +49,16 @@ inline std::string LibraryFileOf(const void* address) {
     return realpath(info.dli_fname, resolved) != nullptr ? std::string(resolved) : std::string(info.dli_fname);
 }
 
+// The register entry point of a library of one class: the class is served by
+// the library file that holds the address.
+inline int RegisterClassOfLibrary(const ZdrRegistrar* registrar, const ClassDescription& cls, const void* address) {
+    if (registrar == nullptr) return 1;
+    const std::string library = LibraryFileOf(address);
+    return library.empty() ? 1 : RegisterInprocClass(*registrar, cls, library);
+}
+
+inline int UnregisterClassOfLibrary(const ZdrRegistrar* registrar, const ClassDescription& cls) {
+    return registrar == nullptr ? 1 : UnregisterInprocClass(*registrar, cls);
+}
+
 }  // namespace zandrel::components

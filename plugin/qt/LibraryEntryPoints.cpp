@@ -18,16 +18,10 @@ constexpr const char* kClassIds[] = {quarnet::kZrQuarnetClassId, nullptr};
 }  // namespace
 
 ZDR_EXPORT int ZdrRegisterServer(const ZdrRegistrar* registrar) {
-    if (registrar == nullptr) return 1;
-    const std::string library = LibraryFileOf(reinterpret_cast<const void*>(&ZdrRegisterServer));
-    if (library.empty()) return 1;
-    return RegisterInprocClass(*registrar, kToolClass, library);
+    return RegisterClassOfLibrary(registrar, kToolClass, reinterpret_cast<const void*>(&ZdrRegisterServer));
 }
 
-ZDR_EXPORT int ZdrUnregisterServer(const ZdrRegistrar* registrar) {
-    if (registrar == nullptr) return 1;
-    return UnregisterInprocClass(*registrar, kToolClass);
-}
+ZDR_EXPORT int ZdrUnregisterServer(const ZdrRegistrar* registrar) { return UnregisterClassOfLibrary(registrar, kToolClass); }
 
 ZDR_EXPORT const char* const* ZdrClassIds() { return kClassIds; }
 

@@ -29,9 +29,6 @@ public:
     void PrePopulate(const zandrel::ToolInput& inputData) override { dialog_.PrePopulate(inputData); }
     void Show(std::int32_t modality) override { dialog_.Show(modality); }
 
-    FrmQuarnet& Window() { return window_; }
-    QuarnetDialog& Controller() { return dialog_; }
-
 private:
     DialogServices Services(ToolLibraryServices& services);
 

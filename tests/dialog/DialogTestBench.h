@@ -28,29 +28,27 @@ public:
     std::vector<std::string> reports;
 };
 
-struct DialogTestBench {
-    explicit DialogTestBench(std::shared_ptr<vel::VelAutomationServer> withEngine = nullptr,
-                             NumberLocale locale = NumberLocale::WithSeparator('.'))
-        : host(dir.Path() / "store"),
-          numbers(locale),
-          engine(withEngine ? std::move(withEngine) : fakeEngine),
-          dialog(view, DialogServices{boxes, pointer, host.settings, host.registry, numbers, reporter, progress, results,
-                                      [this](const std::string& file, std::int32_t id) {
-                                          help.push_back(file + " " + std::to_string(id));
-                                          return true;
-                                      },
-                                      [this] {
-                                          ++enginesMade;
-                                          return engine;
-                                      },
-                                      {}, nullptr, dir.Path().string()}) {
-        view.events = &dialog;
-        dialog.Load();
-        dialog.VelInit(engine);
-    }
+// What the dialog is given, as fakes that record: a host's settings store,
+// message boxes, pointer, error reports, progress and output views, help,
+// and an engine of the test's choosing (by default one that records its lines).
+struct DialogServicesBench {
+    explicit DialogServicesBench(std::shared_ptr<vel::VelAutomationServer> withEngine = nullptr,
+                                 NumberLocale locale = NumberLocale::WithSeparator('.'))
+        : host(dir.Path() / "store"), numbers(locale), engine(withEngine ? std::move(withEngine) : fakeEngine) {}
 
+    DialogServices Services() {
+        return DialogServices{boxes, pointer, host.settings, host.registry, numbers, reporter, progress, results,
+                              [this](const std::string& file, std::int32_t id) {
+                                  help.push_back(file + " " + std::to_string(id));
+                                  return true;
+                              },
+                              [this] {
+                                  ++enginesMade;
+                                  return engine;
+                              },
+                              {}, nullptr, dir.Path().string()};
+    }
     std::string Setting(const std::string& name) { return host.settings.Read("Settings", name, "(none)"); }
-    std::string Cell(int column) { return dialog.Grid().GetCellValue(column, dialog.Grid().CurrentRow()); }
 
     TempDir dir;
     TestHost host;
@@ -66,6 +64,20 @@ struct DialogTestBench {
     std::shared_ptr<vel::VelAutomationServer> engine;
     std::vector<std::string> help;
     int enginesMade = 0;
+};
+
+// The dialog loaded on a fake window, given the bench's engine.
+struct DialogTestBench : DialogServicesBench {
+    explicit DialogTestBench(std::shared_ptr<vel::VelAutomationServer> withEngine = nullptr,
+                             NumberLocale locale = NumberLocale::WithSeparator('.'))
+        : DialogServicesBench(std::move(withEngine), locale), dialog(view, Services()) {
+        view.events = &dialog;
+        dialog.Load();
+        dialog.VelInit(engine);
+    }
+
+    std::string Cell(int column) { return dialog.Grid().GetCellValue(column, dialog.Grid().CurrentRow()); }
+
     FakeDialogView view;
     QuarnetDialog dialog;
 };

@@ -85,17 +85,6 @@ public:
     DialogLayout lastLayout;
 
 private:
-    static bool IsTextBox(ControlId control) {
-        switch (control) {
-            case ControlId::txtInDataset:
-            case ControlId::txtOutDataset:
-            case ControlId::txtPrjFile:
-            case ControlId::txtCellSize:
-            case ControlId::txtXReg:
-            case ControlId::txtYReg: return true;
-            default: return false;
-        }
-    }
     const Control& At(ControlId control) const {
         static const Control kNone;
         const auto found = controls_.find(control);

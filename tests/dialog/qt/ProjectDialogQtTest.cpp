@@ -6,11 +6,8 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "common/NumberService.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
-#include "execution/ProgressWindow.h"
-#include "execution/RunResultReporter.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 
@@ -22,13 +19,10 @@ using C = ControlId;
 
 class ProjectDialogQtTest : public ::testing::Test {
 protected:
-    ProjectDialogQtTest()
-        : window_(host_.registry),
-          dialog_(window_, DialogServices{boxes_, pointer_, host_.settings, host_.registry, numbers_, reporter_, progress_,
-                                          results_, {}, [this] { return engine_; }, {}, nullptr, dir_.Path().string()}) {
+    ProjectDialogQtTest() : window_(bench_.host.registry), dialog_(window_, bench_.Services()) {
         window_.SetEvents(&dialog_);
         dialog_.Load();
-        dialog_.VelInit(engine_);
+        dialog_.VelInit(bench_.engine);
         dialog_.Show(0);
         window_.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
@@ -41,23 +35,15 @@ protected:
         QTest::keyClicks(W(control), text);
     }
 
-    TempDir dir_;
-    TestHost host_{dir_.Path() / "store"};
-    NumberService numbers_{NumberLocale::WithSeparator('.')};
-    RecordingMessageBoxService boxes_;
-    FakePointer pointer_;
-    RecordingErrorReporter reporter_;
-    FakeProgress progressView_;
-    ProgressWindow progress_{progressView_, host_.settings};
-    FakeOutput output_;
-    RunResultReporter results_{boxes_, output_, pointer_, host_.settings};
-    std::shared_ptr<FakeEngine> engine_ = std::make_shared<FakeEngine>();
+    DialogServicesBench bench_;
+    const std::filesystem::path& dir_ = bench_.dir.Path();
+    RecordingMessageBoxService& boxes_ = bench_.boxes;
     FrmQuarnet window_;
     QuarnetDialog dialog_;
 };
 
 TEST_F(ProjectDialogQtTest, TabFromTheInputChecksItAtItsBrowseButton) {
-    TypeInto(C::txtInDataset, (dir_.Path() / "nothing").c_str());
+    TypeInto(C::txtInDataset, (dir_ / "nothing").c_str());
     QTest::keyClick(W(C::txtInDataset), Qt::Key_Tab);
     ASSERT_EQ(boxes_.Shown().size(), 1u) << "the browse button reacts to the focus";
     EXPECT_EQ(window_.Text(C::txtInDataset), "");
@@ -65,7 +51,7 @@ TEST_F(ProjectDialogQtTest, TabFromTheInputChecksItAtItsBrowseButton) {
 }
 
 TEST_F(ProjectDialogQtTest, TabFromTheProjectionFileWaitsForAReactingControl) {
-    TypeInto(C::txtPrjFile, (dir_.Path() / "missing.prj").c_str());
+    TypeInto(C::txtPrjFile, (dir_ / "missing.prj").c_str());
     QTest::keyClick(W(C::txtPrjFile), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), W(C::cmdGetPrjFile));
     EXPECT_TRUE(boxes_.Shown().empty()) << "its browse button does not check";
@@ -75,7 +61,7 @@ TEST_F(ProjectDialogQtTest, TabFromTheProjectionFileWaitsForAReactingControl) {
 }
 
 TEST_F(ProjectDialogQtTest, EnterInTheOutputChecksIt) {
-    const auto taken = MakeGrid(dir_.Path(), "taken");
+    const auto taken = MakeGrid(dir_, "taken");
     TypeInto(C::txtOutDataset, taken.c_str());
     QTest::keyClick(W(C::txtOutDataset), Qt::Key_Return);
     EXPECT_EQ(boxes_.Shown().size(), 1u) << "an existing output is refused";
@@ -99,7 +85,7 @@ TEST_F(ProjectDialogQtTest, EscapeCancels) {
     QTest::keyClick(W(C::txtInDataset), Qt::Key_Escape);
     EXPECT_FALSE(dialog_.IsLoaded());
     EXPECT_FALSE(window_.isVisible());
-    EXPECT_EQ(host_.settings.Read("Settings", "ToolCurrentlyRunning", ""), "0");
+    EXPECT_EQ(bench_.Setting("ToolCurrentlyRunning"), "0");
 }
 
 }  // namespace
