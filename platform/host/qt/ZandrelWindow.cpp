@@ -185,8 +185,8 @@ void ZandrelWindow::SetPreferences(const HostPreferences& preferences) {
     }
 }
 
-std::vector<std::pair<QString, bool>> ZandrelWindow::CatalogCommands() {
-    std::vector<std::pair<QString, bool>> commands;
+std::vector<ZandrelWindow::CommandEntry> ZandrelWindow::CommandEntries() {
+    std::vector<CommandEntry> entries;
     for (auto& tool : context_.tools) {
         if (!tool.catalogCommand) continue;
         bool enabled = false;
@@ -194,20 +194,23 @@ std::vector<std::pair<QString, bool>> ZandrelWindow::CatalogCommands() {
             enabled = tool.command->Enabled();
         } catch (const std::exception&) {
         }
-        commands.emplace_back(FromUtf8(tool.command->Caption()), enabled);
+        entries.push_back({&tool, FromUtf8(tool.command->Caption()), enabled});
     }
+    return entries;
+}
+
+std::vector<std::pair<QString, bool>> ZandrelWindow::CatalogCommands() {
+    std::vector<std::pair<QString, bool>> commands;
+    for (const auto& entry : CommandEntries()) commands.emplace_back(entry.caption, entry.enabled);
     return commands;
 }
 
 void ZandrelWindow::ShowCatalogMenu(const QPoint& position) {
     QMenu menu(this);
-    const auto commands = CatalogCommands();
-    std::size_t next = 0;
-    for (auto& tool : context_.tools) {
-        if (!tool.catalogCommand) continue;
-        const auto& [caption, enabled] = commands[next++];
-        QAction* action = menu.addAction(ToolIcon(tool), caption);
-        action->setEnabled(enabled);
+    for (const auto& entry : CommandEntries()) {
+        HostedTool& tool = *entry.tool;
+        QAction* action = menu.addAction(ToolIcon(tool), entry.caption);
+        action->setEnabled(entry.enabled);
         action->setStatusTip(FromUtf8(tool.command->Message()));
         connect(action, &QAction::triggered, this, [this, &tool] {
             try {

@@ -65,6 +65,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A catalog command as the menu offers it for the current selection.
+    struct CommandEntry {
+        HostedTool* tool;
+        QString caption;
+        bool enabled;
+    };
+    std::vector<CommandEntry> CommandEntries();
+
     void BuildCatalog();
     void BuildToolTree();
     void BuildMenus();
