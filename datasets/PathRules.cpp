@@ -7,4 +7,6 @@ std::size_t PathRules::LastPartStart(std::string_view path) {
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
+bool PathRules::SameDataset(std::string_view a, std::string_view b) { return a == b; }
+
 }  // namespace quarnet

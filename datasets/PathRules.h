@@ -19,6 +19,9 @@ public:
     static std::size_t LastPartStart(std::string_view path);
     // Length of the root that a name directly below it keeps as its parent.
     static constexpr std::size_t RootLength() { return kRootFolder.size(); }
+    // Whether two dataset paths name the same dataset. Names on this
+    // platform are case-sensitive: /d/DEM and /d/dem are two datasets.
+    static bool SameDataset(std::string_view a, std::string_view b);
 };
 
 }  // namespace quarnet

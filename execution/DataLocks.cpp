@@ -6,6 +6,7 @@
 #include "common/AsciiText.h"
 #include "common/ResourceLibrary.h"
 #include "common/TextSplit.h"
+#include "datasets/PathRules.h"
 #include "platform/objects/LockManager.h"
 #include "projection/TextHelpers.h"
 #include "ui/MessageBoxService.h"
@@ -32,9 +33,10 @@ std::string LockLine(const std::string& dataset, const std::string& kind) {
 std::string Dataset(const std::string& lockLine) { return GetWord(lockLine, 2, " "); }
 std::string Kind(const std::string& lockLine) { return GetWord(lockLine, 4, " "); }
 
-// A coverage's attribute or tic table is locked as its coverage.
+// A coverage's attribute or tic table is locked as its coverage. Only the
+// last part of the path can name a table: a point in a folder name does not.
 std::string LockedDataset(const std::string& value) {
-    const std::size_t dot = value.find('.');
+    const std::size_t dot = value.find('.', PathRules::LastPartStart(value));
     if (dot == std::string::npos) return value;
     const std::string tail = ToUpperAscii(value.substr(dot));
     // ".?AT*": a point, any one character, AT (.pat, .aat, ...).
@@ -45,7 +47,8 @@ std::string LockedDataset(const std::string& value) {
 
 void AddLock(LockList& list, const std::string& value, const std::string& wanted) {
     for (auto line = list.begin(); line != list.end(); ++line) {
-        if (FindIgnoreCase(*line, value) == std::string::npos) continue;
+        // Whole dataset paths: /d/dem is not part of /d/demutm.
+        if (!PathRules::SameDataset(Dataset(*line), value)) continue;
         const std::string present = Kind(*line);
         const bool upgrade = (present == kRead && wanted == kWrite) ||
                              ((present == kRead || present == kWrite) && wanted == kSchemaWrite);

@@ -41,15 +41,40 @@ TEST(DataLocks, BuildLockListFromTheFlaggedColumns) {
     BuildLockList(GridWith("W\r\nR\r\nSW\r\n", {"/w/a\t/w/a\t/w/b", "/w/b\t/w/b\t/w/c"}), list);
     EXPECT_EQ(list, (Lines{"LOCKMANAGER /w/a SET WRITE", "LOCKMANAGER /w/b SET SCHEMAWRITE", "LOCKMANAGER /w/c SET SCHEMAWRITE"}));
 
-    // Attribute and tic tables lock their coverage; other extensions stay; containment matches.
-    list.clear();
-    BuildLockList(GridWith("R\r\n", {"/w/roads.pat", "/w/roads.TIC", "/w/notes.txt", "/w/roa"}), list);
-    EXPECT_EQ(list, (Lines{"LOCKMANAGER /w/roads SET READ", "LOCKMANAGER /w/notes.txt SET READ"}));
-
     // An empty cell reads "#" and ends its column.
     list.clear();
     BuildLockList(GridWith("\r\nR\r\n", {"Cover\t/w/a", "Cover\t", "Cover\t/w/c"}), list);
     EXPECT_EQ(list, (Lines{"LOCKMANAGER /w/a SET READ"}));
+}
+
+// Which line a value matches: the whole dataset path, never a part of it.
+TEST(DataLocks, ValuesMatchWholeDatasetPaths) {
+    struct Case {
+        const char* name;
+        const char* colLocks;
+        std::initializer_list<const char*> rows;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {"tables lock their coverage, other extensions stay", "R\r\n",
+         {"/w/roads.pat", "/w/roads.TIC", "/w/roads.aat", "/w/notes.txt"},
+         {"LOCKMANAGER /w/roads SET READ", "LOCKMANAGER /w/notes.txt SET READ"}},
+        {"a front part of a dataset is a dataset of its own", "R\r\n", {"/w/roads", "/w/roa"},
+         {"LOCKMANAGER /w/roads SET READ", "LOCKMANAGER /w/roa SET READ"}},
+        {"an output whose name begins the input's leaves the input locked", "\r\nR\r\nW\r\n",
+         {"Grid\t/d/demutm\t/d/dem"}, {"LOCKMANAGER /d/demutm SET READ", "LOCKMANAGER /d/dem SET WRITE"}},
+        {"a point in a folder name is no table", "R\r\n", {"/data/v.bat/dem", "/data/v.pat/roads.pat"},
+         {"LOCKMANAGER /data/v.bat/dem SET READ", "LOCKMANAGER /data/v.pat/roads SET READ"}},
+        {"names differing in case are two datasets", "\r\nR\r\nW\r\n", {"Grid\t/d/DEM\t/d/dem"},
+         {"LOCKMANAGER /d/DEM SET READ", "LOCKMANAGER /d/dem SET WRITE"}},
+        {"the same path read and written is one WRITE line", "\r\nR\r\nW\r\n", {"Grid\t/d/dem\t/d/dem"},
+         {"LOCKMANAGER /d/dem SET WRITE"}},
+    };
+    for (const Case& c : cases) {
+        Lines list;
+        BuildLockList(GridWith(c.colLocks, c.rows), list);
+        EXPECT_EQ(list, c.expected) << c.name;
+    }
 }
 
 TEST(DataLocks, DowngradeAndRemoteCommands) {
