@@ -138,9 +138,11 @@ std::optional<std::string> BatchGridModel::RequestText(const Row& row, int lastC
     std::string text;
     for (int c = 1; c <= lastColumn; ++c) {
         const std::string& value = row[static_cast<std::size_t>(c - 1)];
-        if (value.empty() && required_[static_cast<std::size_t>(c - 1)]) return std::nullopt;
+        const bool required = required_[static_cast<std::size_t>(c - 1)];
+        if (value.empty() && required) return std::nullopt;
+        const bool unset = value.empty() || (!required && !unsetText_.empty() && value == unsetText_);
         if (c > 1) text += ' ';
-        text += value.empty() ? "#" : value;
+        text += unset ? "#" : value;
     }
     return text;
 }

@@ -14,7 +14,9 @@
 //   the grid last got the focus; getting the focus raises the event first
 //   and then sets it back to 0.
 // - A request text is formed from columns 1 to the last column asked for:
-//   the values joined by single blanks, "#" for an empty optional cell. A row
+//   the values joined by single blanks, "#" for an optional cell without a
+//   value: empty, or holding the unset text ("<optional>") the dialog puts
+//   in the grid options of a grid row. A row
 //   with an empty required cell (Type, Input, Output, Prj File) forms none.
 //   The flag argument of the request operations is accepted and ignored.
 // - ReturnBatchCommands gives none when there is no data row or a data row
@@ -57,6 +59,8 @@ public:
     void SetColLocks(std::string locks) { colLocks_ = std::move(locks); }
     // Captions separated by CR LF.
     void SetColCaptions(const std::string& captions);
+    // The text that stands in an optional cell without a value.
+    void SetUnsetText(std::string text) { unsetText_ = std::move(text); }
     const Texts& ColCaptions() const { return captions_; }
     const std::string& ToolName() const { return toolName_; }
     const std::array<int, kColumns>& ColWidths() const { return widths_; }
@@ -126,6 +130,7 @@ private:
     std::array<bool, kColumns> required_{};
     std::string toolName_;
     std::string colLocks_;
+    std::string unsetText_;
     std::set<std::pair<int, int>> highlighted_;  // (column, row)
     int currentRow_ = 1, currentCol_ = 1;
     int selStartRow_ = 1, selEndRow_ = 1, selStartCol_ = 1, selEndCol_ = 1;

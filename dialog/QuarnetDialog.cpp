@@ -96,6 +96,7 @@ void QuarnetDialog::Load() {
     // The grid options wait for a grid input.
     EnableGridOptions(false);
     grid_.SetColCaptions(ColumnCaptions());
+    grid_.SetUnsetText(Optional());
     keywords_ = KeywordTables::LoadFromResources();
     view_.SetVisible(ControlId::ctlBatch1, false);
     grid_.InitGrid();

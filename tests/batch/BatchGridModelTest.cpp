@@ -68,6 +68,16 @@ TEST(BatchGridModel, RequestTexts) {
     EXPECT_FALSE(BatchGridModel().ColumnHasValues(2));
 }
 
+TEST(BatchGridModel, TheUnsetTextOfAnOptionalCellReadsAsUnset) {
+    BatchGridModel grid;
+    grid.SetUnsetText("<optional>");
+    grid.AddRowText("Grid\t/d/dem\t/o/dem\t/p/a.prj\tNearest\t<optional>\t<optional>\t<optional>");
+    grid.AddRowText("Grid\t/d/<optional>\t/o/dem2\t/p/a.prj\tNearest\t30\t<optional>\t<optional>");
+    EXPECT_EQ(grid.ReturnRowCommand(1, 8, 1), (Texts{"Grid /d/dem /o/dem /p/a.prj Nearest # # #"}));
+    EXPECT_EQ(grid.ReturnRowCommand(2, 8, 1), (Texts{"Grid /d/<optional> /o/dem2 /p/a.prj Nearest 30 # #"}))
+        << "only whole optional cells are unset";
+}
+
 TEST(BatchGridModel, HighlightsMarkBlocksAndRows) {
     BatchGridModel grid;
     for (int i = 0; i < 3; ++i) grid.AddRowText("Cover\ta\tb\tc");

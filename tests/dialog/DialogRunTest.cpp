@@ -44,6 +44,10 @@ protected:
         setenv("ZANDREL_LOCK_DIR", (bench_.dir.Path() / "locks").c_str(), 1);
         std::filesystem::copy(SampleData() / "grid_elev_cm", workspace_, std::filesystem::copy_options::recursive);
         MakeFile(prj_, kAlbersToGeographic);
+    }
+
+    // The tool opened on the grid selected in the catalog.
+    void OpenOnSelectedGrid() {
         bench_.dialog.PrePopulate(ostrel::NameList{std::make_shared<ostrel::DatasetName>(
             "elev_cm_clip2", ostrel::kRasterDataset,
             std::make_shared<ostrel::WorkspaceName>(workspace_.string(), "ostrelCore.RasterWorkspaceFactory"))});
@@ -79,19 +83,46 @@ protected:
     std::filesystem::path workspace_ = bench_.dir.Path() / "work";
     std::filesystem::path prj_ = bench_.dir.Path() / "togeo.prj";
     std::filesystem::path output_ = workspace_ / "elevgeo";
+    std::string input_ = (workspace_ / "elev_cm_clip2").string();
 };
 
+// A grid typed into the input field: its options stay unset and reach the
+// engine as "#".
+TEST_F(DialogRunTest, ATypedGridIsProjectedWithItsOptionsUnset) {
+    bench_.dialog.Show(0);
+    FakeDialogView& view = bench_.view;
+    view.Focus(C::txtInDataset);
+    view.Type(C::txtInDataset, input_);
+    view.Focus(C::cmdGetInDataset);
+    EXPECT_EQ(view.Text(C::lblUnits0), "m");
+    EXPECT_EQ(view.Text(C::txtCellSize), "<optional>");
+    view.Focus(C::txtPrjFile);
+    view.Type(C::txtPrjFile, prj_.string());
+    view.Focus(C::txtOutDataset);
+    view.Type(C::txtOutDataset, output_.string());
+    view.Focus(C::cmdGetOutDataset);
+    ASSERT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
+    bench_.dialog.OnClick(C::cmdOK);
+
+    const std::vector<std::string> sent = SentAfterDescribe();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1], "Project Grid " + input_ + " " + output_.string() + " " + prj_.string() + " Nearest # # #");
+    EXPECT_TRUE(std::filesystem::exists(output_ / "w001001.adf"));
+    EXPECT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
+    EXPECT_FALSE(bench_.dialog.IsLoaded());
+}
+
 TEST_F(DialogRunTest, OkProjectsTheGridAndClosesTheDialog) {
+    OpenOnSelectedGrid();
     EXPECT_EQ(bench_.view.Text(C::lblUnits0), "m");
     FillFields();
     ASSERT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
     bench_.dialog.OnClick(C::cmdOK);
 
-    const std::string input = (workspace_ / "elev_cm_clip2").string();
     const std::vector<std::string> sent = SentAfterDescribe();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].rfind("Precision ", 0), 0u) << sent[0];
-    EXPECT_EQ(sent[1], "Project Grid " + input + " " + output_.string() + " " + prj_.string() + " Bilinear 0.0003 # #");
+    EXPECT_EQ(sent[1], "Project Grid " + input_ + " " + output_.string() + " " + prj_.string() + " Bilinear 0.0003 # #");
     ASSERT_TRUE(std::filesystem::exists(output_ / "w001001.adf"));
     GDALDatasetUniquePtr grid(GDALDataset::Open(output_.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
     ASSERT_TRUE(grid);
@@ -104,6 +135,7 @@ TEST_F(DialogRunTest, OkProjectsTheGridAndClosesTheDialog) {
 }
 
 TEST_F(DialogRunTest, AFailedRunKeepsTheDialogOpenWithItsValues) {
+    OpenOnSelectedGrid();
     FillFields();
     // The input goes after the checks passed it.
     std::filesystem::remove_all(workspace_ / "elev_cm_clip2");
