@@ -15,45 +15,46 @@ struct DesignedControl {
     const char* name;
     ControlId container;
     TwipsRect rect;  // in the container's coordinates
+    std::int32_t helpContextId;  // the control's topic in the help file; 0 for none
 };
 
 // The form as drawn in the designer. Lefts and widths equal the layout
 // numbers of the English library, so that loading it resizes nothing; tops
 // and heights are never taken from the library.
 constexpr std::array<DesignedControl, kControlCount> kDesign{{
-    {C::frmQuarnet, "frmQuarnet", C::frmQuarnet, {0, 0, 6525, 3595}},
-    {C::picParameters, "picParameters", C::frmQuarnet, {50, 50, 5070, 3495}},
-    {C::lblInDataset, "lblInDataset", C::picParameters, {100, 165, 1230, 255}},
-    {C::txtInDataset, "txtInDataset", C::picParameters, {1390, 120, 3200, 315}},
-    {C::cmdGetInDataset, "cmdGetInDataset", C::picParameters, {4640, 113, 330, 330}},
-    {C::lblPrjFile, "lblPrjFile", C::picParameters, {100, 585, 1080, 255}},
-    {C::txtPrjFile, "txtPrjFile", C::picParameters, {1390, 540, 3200, 315}},
-    {C::cmdGetPrjFile, "cmdGetPrjFile", C::picParameters, {4640, 533, 330, 330}},
-    {C::fraGridOptions, "fraGridOptions", C::picParameters, {120, 960, 4815, 2010}},
-    {C::lblResampling, "lblResampling", C::fraGridOptions, {240, 330, 1080, 255}},
-    {C::fraResampling, "fraResampling", C::fraGridOptions, {1530, 270, 3210, 375}},
-    {C::optResamplingMethod0, "optResamplingMethod(0)", C::fraResampling, {0, 60, 975, 255}},
-    {C::optResamplingMethod1, "optResamplingMethod(1)", C::fraResampling, {1080, 60, 1035, 255}},
-    {C::optResamplingMethod2, "optResamplingMethod(2)", C::fraResampling, {2160, 60, 855, 255}},
-    {C::lblCellsize, "lblCellsize", C::fraGridOptions, {240, 795, 855, 255}},
-    {C::txtCellSize, "txtCellSize", C::fraGridOptions, {1530, 750, 1935, 315}},
-    {C::lblXReg, "lblXReg", C::fraGridOptions, {240, 1215, 855, 255}},
-    {C::txtXReg, "txtXReg", C::fraGridOptions, {1530, 1170, 1935, 315}},
-    {C::lblYReg, "lblYReg", C::fraGridOptions, {255, 1635, 975, 255}},
-    {C::txtYReg, "txtYReg", C::fraGridOptions, {1530, 1590, 1935, 315}},
-    {C::lblUnits0, "lblUnits(0)", C::fraGridOptions, {3520, 795, 1095, 255}},
-    {C::lblUnits1, "lblUnits(1)", C::fraGridOptions, {3520, 1215, 1095, 255}},
-    {C::lblUnits2, "lblUnits(2)", C::fraGridOptions, {3520, 1635, 1095, 255}},
-    {C::lblOutDataset, "lblOutDataset", C::picParameters, {105, 3135, 1290, 255}},
-    {C::txtOutDataset, "txtOutDataset", C::picParameters, {1390, 3090, 3200, 315}},
-    {C::cmdGetOutDataset, "cmdGetOutDataset", C::picParameters, {4640, 3083, 330, 330}},
-    {C::fraOKCancel, "fraOKCancel", C::frmQuarnet, {5150, 50, 1225, 3495}},
-    {C::cmdOK, "cmdOK", C::fraOKCancel, {122, 120, 1000, 345}},
-    {C::cmdCancel, "cmdCancel", C::fraOKCancel, {122, 555, 1000, 345}},
-    {C::cmdHelp, "cmdHelp", C::fraOKCancel, {122, 990, 1000, 345}},
-    {C::picArrow, "picArrow", C::fraOKCancel, {870, 3210, 105, 135}},
-    {C::cmdBatch, "cmdBatch", C::fraOKCancel, {120, 3075, 1005, 345}},
-    {C::ctlBatch1, "ctlBatch1", C::frmQuarnet, {0, 3575, 1935, 2400}},
+    {C::frmQuarnet, "frmQuarnet", C::frmQuarnet, {0, 0, 6525, 3595}, 0},
+    {C::picParameters, "picParameters", C::frmQuarnet, {50, 50, 5070, 3495}, 0},
+    {C::lblInDataset, "lblInDataset", C::picParameters, {100, 165, 1230, 255}, 7200007},
+    {C::txtInDataset, "txtInDataset", C::picParameters, {1390, 120, 3200, 315}, 7200007},
+    {C::cmdGetInDataset, "cmdGetInDataset", C::picParameters, {4640, 113, 330, 330}, 7200002},
+    {C::lblPrjFile, "lblPrjFile", C::picParameters, {100, 585, 1080, 255}, 7200001},
+    {C::txtPrjFile, "txtPrjFile", C::picParameters, {1390, 540, 3200, 315}, 7200001},
+    {C::cmdGetPrjFile, "cmdGetPrjFile", C::picParameters, {4640, 533, 330, 330}, 7200025},
+    {C::fraGridOptions, "fraGridOptions", C::picParameters, {120, 960, 4815, 2010}, 0},
+    {C::lblResampling, "lblResampling", C::fraGridOptions, {240, 330, 1080, 255}, 7200003},
+    {C::fraResampling, "fraResampling", C::fraGridOptions, {1530, 270, 3210, 375}, 0},
+    {C::optResamplingMethod0, "optResamplingMethod(0)", C::fraResampling, {0, 60, 975, 255}, 7200003},
+    {C::optResamplingMethod1, "optResamplingMethod(1)", C::fraResampling, {1080, 60, 1035, 255}, 7200003},
+    {C::optResamplingMethod2, "optResamplingMethod(2)", C::fraResampling, {2160, 60, 855, 255}, 7200003},
+    {C::lblCellsize, "lblCellsize", C::fraGridOptions, {240, 795, 855, 255}, 7200004},
+    {C::txtCellSize, "txtCellSize", C::fraGridOptions, {1530, 750, 1935, 315}, 7200004},
+    {C::lblXReg, "lblXReg", C::fraGridOptions, {240, 1215, 855, 255}, 7200005},
+    {C::txtXReg, "txtXReg", C::fraGridOptions, {1530, 1170, 1935, 315}, 7200005},
+    {C::lblYReg, "lblYReg", C::fraGridOptions, {255, 1635, 975, 255}, 7200006},
+    {C::txtYReg, "txtYReg", C::fraGridOptions, {1530, 1590, 1935, 315}, 7200006},
+    {C::lblUnits0, "lblUnits(0)", C::fraGridOptions, {3520, 795, 1095, 255}, 0},
+    {C::lblUnits1, "lblUnits(1)", C::fraGridOptions, {3520, 1215, 1095, 255}, 0},
+    {C::lblUnits2, "lblUnits(2)", C::fraGridOptions, {3520, 1635, 1095, 255}, 0},
+    {C::lblOutDataset, "lblOutDataset", C::picParameters, {105, 3135, 1290, 255}, 7200008},
+    {C::txtOutDataset, "txtOutDataset", C::picParameters, {1390, 3090, 3200, 315}, 7200008},
+    {C::cmdGetOutDataset, "cmdGetOutDataset", C::picParameters, {4640, 3083, 330, 330}, 7200002},
+    {C::fraOKCancel, "fraOKCancel", C::frmQuarnet, {5150, 50, 1225, 3495}, 0},
+    {C::cmdOK, "cmdOK", C::fraOKCancel, {122, 120, 1000, 345}, 7200009},
+    {C::cmdCancel, "cmdCancel", C::fraOKCancel, {122, 555, 1000, 345}, 7200010},
+    {C::cmdHelp, "cmdHelp", C::fraOKCancel, {122, 990, 1000, 345}, 7200011},
+    {C::picArrow, "picArrow", C::fraOKCancel, {870, 3210, 105, 135}, 0},
+    {C::cmdBatch, "cmdBatch", C::fraOKCancel, {120, 3075, 1005, 345}, 7200012},
+    {C::ctlBatch1, "ctlBatch1", C::frmQuarnet, {0, 3575, 1935, 2400}, 7200013},
 }};
 
 constexpr bool DesignFollowsControlOrder() {
@@ -135,6 +136,8 @@ std::array<TwipsRect, kControlCount> DesignedRects() {
 const char* ControlName(ControlId id) { return kDesign[static_cast<std::size_t>(id)].name; }
 
 ControlId ContainerOf(ControlId id) { return kDesign[static_cast<std::size_t>(id)].container; }
+
+std::int32_t HelpContextOf(ControlId id) { return kDesign[static_cast<std::size_t>(id)].helpContextId; }
 
 bool IsTextBox(ControlId id) {
     switch (id) {

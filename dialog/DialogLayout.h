@@ -64,6 +64,8 @@ inline constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId:
 const char* ControlName(ControlId id);
 // The control whose inside holds it; the form is its own container.
 ControlId ContainerOf(ControlId id);
+// The control's topic in the help file, 0 for a control without one.
+std::int32_t HelpContextOf(ControlId id);
 // The six text boxes: input, projection file, cell size, X and Y register, output.
 bool IsTextBox(ControlId id);
 

@@ -380,13 +380,21 @@ void QuarnetDialog::OnClick(ControlId control) {
     switch (control) {
         case ControlId::cmdOK: PressOK(); break;
         case ControlId::cmdCancel: Guarded([&] { Unload(); }); break;
-        case ControlId::cmdHelp:
-            Guarded([&] {
-                if (services_.showHelp) services_.showHelp(kHelpFile, kHelpContext);
-            });
-            break;
+        case ControlId::cmdHelp: ShowHelp(kHelpContext); break;
         default: break;
     }
+}
+
+// The control's own topic; the overview for a control without one.
+void QuarnetDialog::OnHelpKey(ControlId control) {
+    const std::int32_t topic = HelpContextOf(control);
+    ShowHelp(topic != 0 ? topic : kHelpContext);
+}
+
+void QuarnetDialog::ShowHelp(std::int32_t contextId) {
+    Guarded([&] {
+        if (services_.showHelp) services_.showHelp(kHelpFile, contextId);
+    });
 }
 
 void QuarnetDialog::OnActivate() {

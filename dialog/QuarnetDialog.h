@@ -51,6 +51,7 @@ public:
     void OnRightButtonDown(ControlId control) override;
     void OnOptionClick(int index) override;
     void OnClick(ControlId control) override;
+    void OnHelpKey(ControlId control) override;
     void OnActivate() override;
     void OnResize(float width, float height) override;
     void OnCloseRequested() override;
@@ -94,6 +95,7 @@ public:
 private:
     void Mirror(ControlId control, int column);
     void CheckThenSelectAll(ControlId control);
+    void ShowHelp(std::int32_t contextId);
     void ReportFault(const std::exception* fault);
     template <typename Handler>
     void Guarded(Handler&& handler);

@@ -23,6 +23,8 @@ public:
     virtual void OnOptionClick(int index) = 0;
     // Buttons and the arrow picture.
     virtual void OnClick(ControlId control) = 0;
+    // F1 with the focus on the control (the form when no control has it).
+    virtual void OnHelpKey(ControlId control) = 0;
     // The window became the tool's active window.
     virtual void OnActivate() = 0;
     // The inside of the window has a new size, in twips.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
@@ -30,50 +32,49 @@ using C = ControlId;
 
 enum class Kind { Container, Label, TextBox, BrowseButton, Button, Option, GroupFrame, Picture, Grid };
 
-// One control of the form's design: its English caption until Localize, the
-// id of its text and its help topic (0 for none).
+// One control of the form's design: its English caption until Localize and
+// the id of its text (0 for none).
 struct DesignedWidget {
     ControlId id;
     Kind kind;
     const char* caption;
     int textId;
-    int helpContextId;
 };
 
 // In the order of ControlId, so that every container comes before what it holds.
 constexpr DesignedWidget kWidgets[] = {
-    {C::picParameters, Kind::Container, "", 0, 0},
-    {C::lblInDataset, Kind::Label, "&Input dataset:", 1, 7200007},
-    {C::txtInDataset, Kind::TextBox, "", 0, 7200007},
-    {C::cmdGetInDataset, Kind::BrowseButton, "", 0, 7200002},
-    {C::lblPrjFile, Kind::Label, "&Projection file:", 2, 7200001},
-    {C::txtPrjFile, Kind::TextBox, "", 0, 7200001},
-    {C::cmdGetPrjFile, Kind::BrowseButton, "", 0, 7200025},
-    {C::fraGridOptions, Kind::GroupFrame, "Grid Options", 3, 0},
-    {C::lblResampling, Kind::Label, "&Resampling:", 4, 7200003},
-    {C::fraResampling, Kind::Container, "", 0, 0},
-    {C::optResamplingMethod0, Kind::Option, "&Nearest", 5, 7200003},
-    {C::optResamplingMethod1, Kind::Option, "&Bilinear", 6, 7200003},
-    {C::optResamplingMethod2, Kind::Option, "C&ubic", 7, 7200003},
-    {C::lblCellsize, Kind::Label, "&Cell Size", 8, 7200004},
-    {C::txtCellSize, Kind::TextBox, "", 0, 7200004},
-    {C::lblXReg, Kind::Label, "&X Register", 9, 7200005},
-    {C::txtXReg, Kind::TextBox, "", 0, 7200005},
-    {C::lblYReg, Kind::Label, "&Y Register", 10, 7200006},
-    {C::txtYReg, Kind::TextBox, "", 0, 7200006},
-    {C::lblUnits0, Kind::Label, "", 0, 0},
-    {C::lblUnits1, Kind::Label, "", 0, 0},
-    {C::lblUnits2, Kind::Label, "", 0, 0},
-    {C::lblOutDataset, Kind::Label, "&Output dataset:", 11, 7200008},
-    {C::txtOutDataset, Kind::TextBox, "", 0, 7200008},
-    {C::cmdGetOutDataset, Kind::BrowseButton, "", 0, 7200002},
-    {C::fraOKCancel, Kind::Container, "", 0, 0},
-    {C::cmdOK, Kind::Button, "OK", 25001, 7200009},
-    {C::cmdCancel, Kind::Button, "Cancel", 25003, 7200010},
-    {C::cmdHelp, Kind::Button, "Help", 25002, 7200011},
-    {C::picArrow, Kind::Picture, "", 0, 0},
-    {C::cmdBatch, Kind::Button, "Batch   ", 25059, 7200012},
-    {C::ctlBatch1, Kind::Grid, "", 0, 7200013},
+    {C::picParameters, Kind::Container, "", 0},
+    {C::lblInDataset, Kind::Label, "&Input dataset:", 1},
+    {C::txtInDataset, Kind::TextBox, "", 0},
+    {C::cmdGetInDataset, Kind::BrowseButton, "", 0},
+    {C::lblPrjFile, Kind::Label, "&Projection file:", 2},
+    {C::txtPrjFile, Kind::TextBox, "", 0},
+    {C::cmdGetPrjFile, Kind::BrowseButton, "", 0},
+    {C::fraGridOptions, Kind::GroupFrame, "Grid Options", 3},
+    {C::lblResampling, Kind::Label, "&Resampling:", 4},
+    {C::fraResampling, Kind::Container, "", 0},
+    {C::optResamplingMethod0, Kind::Option, "&Nearest", 5},
+    {C::optResamplingMethod1, Kind::Option, "&Bilinear", 6},
+    {C::optResamplingMethod2, Kind::Option, "C&ubic", 7},
+    {C::lblCellsize, Kind::Label, "&Cell Size", 8},
+    {C::txtCellSize, Kind::TextBox, "", 0},
+    {C::lblXReg, Kind::Label, "&X Register", 9},
+    {C::txtXReg, Kind::TextBox, "", 0},
+    {C::lblYReg, Kind::Label, "&Y Register", 10},
+    {C::txtYReg, Kind::TextBox, "", 0},
+    {C::lblUnits0, Kind::Label, "", 0},
+    {C::lblUnits1, Kind::Label, "", 0},
+    {C::lblUnits2, Kind::Label, "", 0},
+    {C::lblOutDataset, Kind::Label, "&Output dataset:", 11},
+    {C::txtOutDataset, Kind::TextBox, "", 0},
+    {C::cmdGetOutDataset, Kind::BrowseButton, "", 0},
+    {C::fraOKCancel, Kind::Container, "", 0},
+    {C::cmdOK, Kind::Button, "OK", 25001},
+    {C::cmdCancel, Kind::Button, "Cancel", 25003},
+    {C::cmdHelp, Kind::Button, "Help", 25002},
+    {C::picArrow, Kind::Picture, "", 0},
+    {C::cmdBatch, Kind::Button, "Batch   ", 25059},
+    {C::ctlBatch1, Kind::Grid, "", 0},
 };
 
 constexpr bool WidgetsFollowControlOrder() {
@@ -120,7 +121,12 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
     switch (design.kind) {
         case Kind::Container: return new QWidget(parent);
         case Kind::Label: return new QLabel(design.caption, parent);
-        case Kind::TextBox: return new QLineEdit(parent);
+        case Kind::TextBox: {
+            // Qt's text drop would change a field behind its checks' back.
+            auto* box = new QLineEdit(parent);
+            box->setAcceptDrops(false);
+            return box;
+        }
         case Kind::BrowseButton:
         case Kind::Button: return NewButton(design, parent);
         case Kind::Option: return new QRadioButton(design.caption, parent);
@@ -181,7 +187,7 @@ void FrmQuarnet::CreateControls() {
         QWidget* widget = NewWidget(design, Widget(ContainerOf(design.id)));
         widget->setObjectName(ObjectName(design.id));
         if (design.textId != 0) widget->setProperty("tag", design.textId);
-        if (design.helpContextId != 0) widget->setProperty("helpContextId", design.helpContextId);
+        if (const std::int32_t topic = HelpContextOf(design.id); topic != 0) widget->setProperty("helpContextId", topic);
         if (IsReporting(design.kind)) widget->installEventFilter(this);
         widgets_[Index(design.id)] = widget;
     }
@@ -346,13 +352,30 @@ void FrmQuarnet::CloseWindow() {
     closing_ = false;
 }
 
+// F1 where no reporting control has the focus: help on the control that has
+// it, or on the form.
+void FrmQuarnet::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1 || events_ == nullptr) return QDialog::keyPressEvent(event);
+    const auto found = std::find(widgets_.begin(), widgets_.end(), focusWidget());
+    events_->OnHelpKey(found == widgets_.end() ? C::frmQuarnet : static_cast<ControlId>(found - widgets_.begin()));
+}
+
 void FrmQuarnet::reject() {
     if (events_ != nullptr) events_->OnClick(C::cmdCancel);
 }
 
+// The window becomes active again when one of the tool's own message boxes
+// closes; that is the same visit of the user's, so it is no activation and
+// the focus stays where the message left it. Only a return from another
+// window (or the tool's other windows) activates the dialog.
 bool FrmQuarnet::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowActivate && events_ != nullptr) events_->OnActivate();
+    if (event->type() == QEvent::WindowDeactivate) {
+        leftForMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+    } else if (event->type() == QEvent::WindowActivate) {
+        const bool backFromMessageBox = std::exchange(leftForMessageBox_, false);
+        if (!backFromMessageBox && events_ != nullptr) events_->OnActivate();
+    }
     return handled;
 }
 
@@ -371,6 +394,7 @@ bool FrmQuarnet::eventFilter(QObject* watched, QEvent* event) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const bool inside = widget->rect().contains(mouse->position().toPoint());
             if (id == C::picArrow && mouse->button() == Qt::LeftButton && inside) events_->OnClick(id);
+            if (mouse->button() == Qt::MiddleButton && qobject_cast<QLineEdit*>(widget) != nullptr) ReportPaste(id);
             break;
         }
         default: break;
@@ -383,6 +407,11 @@ bool FrmQuarnet::eventFilter(QObject* watched, QEvent* event) {
 bool FrmQuarnet::ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key) {
     const int qtKey = key.key();
     if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape) return false;
+    // F1 asks for help on the control; the control never sees it.
+    if (qtKey == Qt::Key_F1) {
+        events_->OnHelpKey(control);
+        return true;
+    }
     events_->OnKeyDown(control, DesignKeyCode(qtKey), DesignShiftState(key.modifiers()));
     const int character = DesignKeyCharacter(key);
     if (character != 0 && events_->OnKeyPress(control, character)) return true;
@@ -402,6 +431,15 @@ void FrmQuarnet::ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason
     if (returning && &widget != pendingFocus_) return;
     pendingFocus_ = nullptr;
     events_->OnFocusReceived(control);
+}
+
+// The X11 middle-button paste is a paste as Ctrl+V is, and marks the field
+// as edited the same way.
+void FrmQuarnet::ReportPaste(ControlId control) {
+    constexpr int kCtrl = 2;
+    constexpr int kCtrlV = 22;  // the character Ctrl+V types
+    events_->OnKeyDown(control, DesignKeyCode(Qt::Key_V), kCtrl);
+    events_->OnKeyPress(control, kCtrlV);
 }
 
 void FrmQuarnet::ReportTextChanged(ControlId control) {

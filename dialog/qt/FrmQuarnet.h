@@ -61,6 +61,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -80,6 +81,7 @@ private:
     bool ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key);
     void ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason reason);
     void ReportTextChanged(ControlId control);
+    void ReportPaste(ControlId control);
 
     const RegistryAccess& registry_;
     QuarnetDialogEvents* events_ = nullptr;
@@ -89,6 +91,8 @@ private:
     // when the window becomes active again, and still counts.
     QWidget* pendingFocus_ = nullptr;
     bool closing_ = false;
+    // The window lost its activation to one of the tool's message boxes.
+    bool leftForMessageBox_ = false;
 };
 
 }  // namespace quarnet

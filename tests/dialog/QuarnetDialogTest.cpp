@@ -264,6 +264,16 @@ TEST_F(QuarnetDialogTest, WithoutAnEngineObjectTheDialogMakesItsOwn) {
     EXPECT_NE(dialog_.Engine(), nullptr);
 }
 
+TEST_F(QuarnetDialogTest, F1OpensTheTopicOfTheControlOrTheOverview) {
+    dialog_.OnHelpKey(C::txtCellSize);
+    dialog_.OnHelpKey(C::cmdGetPrjFile);
+    dialog_.OnHelpKey(C::ctlBatch1);
+    dialog_.OnHelpKey(C::picParameters);
+    dialog_.OnHelpKey(C::frmQuarnet);
+    EXPECT_EQ(bench_.help, (std::vector<std::string>{"Quarnet.hlp 7200004", "Quarnet.hlp 7200025", "Quarnet.hlp 7200013",
+                                                     "Quarnet.hlp 7200000", "Quarnet.hlp 7200000"}));
+}
+
 TEST_F(QuarnetDialogTest, CancelAndHelp) {
     dialog_.OnClick(C::cmdHelp);
     EXPECT_EQ(bench_.help, std::vector<std::string>{"Quarnet.hlp 7200000"});

@@ -1,5 +1,6 @@
 #include "ui/qt/QtMessageBoxService.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -21,6 +22,16 @@ QMessageBox::Icon IconOf(MessageIcon icon) {
 // The core joins lines with CR LF; Qt wants line feeds.
 QString TextOf(const std::string& text) { return QString::fromStdString(text).replace("\r\n", "\n"); }
 
+// The arrow while a message waits for the user, whatever the handler that
+// shows it set; the handler's pointer comes back when the box closes.
+class ArrowWhileWaiting {
+public:
+    ArrowWhileWaiting() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~ArrowWhileWaiting() { QApplication::restoreOverrideCursor(); }
+    ArrowWhileWaiting(const ArrowWhileWaiting&) = delete;
+    ArrowWhileWaiting& operator=(const ArrowWhileWaiting&) = delete;
+};
+
 }  // namespace
 
 MessageAnswer QtMessageBoxService::Show(const MessageBox& box) {
@@ -38,6 +49,7 @@ MessageAnswer QtMessageBoxService::Show(const MessageBox& box) {
         dialog.raise();
         dialog.activateWindow();
     }
+    const ArrowWhileWaiting arrow;
     while (true) {
         const int pressed = dialog.exec();
         if (help != nullptr && dialog.clickedButton() == help) {

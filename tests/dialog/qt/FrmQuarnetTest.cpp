@@ -4,6 +4,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDragEnterEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -39,6 +41,7 @@ public:
     void OnRightButtonDown(ControlId control) override { Add("right", control); }
     void OnOptionClick(int index) override { log.push_back("option " + std::to_string(index)); }
     void OnClick(ControlId control) override { Add("click", control); }
+    void OnHelpKey(ControlId control) override { Add("help", control); }
     void OnActivate() override { log.push_back("activate"); }
     void OnResize(float, float) override {}
     void OnCloseRequested() override { log.push_back("close"); }
@@ -108,6 +111,38 @@ TEST_F(FrmQuarnetTest, TypingReportsKeysInTheDesignsCodesAndTheTextChange) {
     QTest::mousePress(W(C::txtInDataset), Qt::RightButton);
     QTest::mouseRelease(W(C::txtInDataset), Qt::RightButton);
     EXPECT_EQ(events_.Only("right"), Log{"right txtInDataset"});
+}
+
+TEST_F(FrmQuarnetTest, F1AsksForHelpOnTheFocusedControlAndNothingElse) {
+    ShowActive();
+    window_.SetFocus(C::txtPrjFile);
+    QTest::keyClick(W(C::txtPrjFile), Qt::Key_F1);
+    window_.SetFocus(C::cmdOK);
+    QTest::keyClick(W(C::cmdOK), Qt::Key_F1);
+    window_.Widget(C::ctlBatch1)->show();
+    window_.Widget(C::ctlBatch1)->setFocus();
+    QTest::keyClick(window_.Widget(C::ctlBatch1), Qt::Key_F1);
+    EXPECT_EQ(events_.Only("help"), (Log{"help txtPrjFile", "help cmdOK", "help ctlBatch1"}));
+    EXPECT_EQ(events_.Only("down"), Log{}) << "F1 is no key of the field's: it would clear a change mark";
+    EXPECT_EQ(W(C::txtPrjFile)->property("helpContextId").toInt(), 7200001);
+}
+
+// Only the dialog's own handlers change the fields: no text can be dropped
+// into one, and a middle-button paste is reported as the paste it is.
+TEST_F(FrmQuarnetTest, NoFieldTakesADropAndAMiddleClickPasteIsAPaste) {
+    ShowActive();
+    for (C id : {C::txtInDataset, C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset}) {
+        QMimeData text;
+        text.setText("/tmp");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(W(id), &enter);
+        EXPECT_FALSE(enter.isAccepted()) << ControlName(id);
+        EXPECT_FALSE(W(id)->acceptDrops()) << ControlName(id);
+    }
+    events_.log.clear();
+    QTest::mouseClick(W(C::txtOutDataset), Qt::MiddleButton);
+    EXPECT_EQ(events_.Only("down"), Log{"down txtOutDataset 86 2"});
+    EXPECT_EQ(events_.Only("press"), Log{"press txtOutDataset 22"});
 }
 
 TEST_F(FrmQuarnetTest, TextsSetByTheControllerRaiseTextChangedAsTyping) {
