@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/NumberService.h"
 #include "common/ToolError.h"
 #include "projection/ParameterRules.h"
@@ -27,6 +29,7 @@ struct RuleCase {
     Lines lines;
     std::string expected;  // empty: the lines pass
 };
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterRulesTest : public ::testing::TestWithParam<RuleCase> {
 protected:

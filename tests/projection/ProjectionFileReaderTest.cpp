@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <fstream>
 
 #include "common/ToolError.h"
@@ -17,6 +19,7 @@ struct ReadCase {
     const char* text;
     Items items;
 };
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const ReadCase kReadCases[] = {
@@ -71,6 +74,7 @@ struct SplitCase {
     const char* text;
     Items items;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 // clang-format off
 const SplitCase kSplitCases[] = {

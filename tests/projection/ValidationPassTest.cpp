@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolError.h"
@@ -56,6 +58,7 @@ struct PassCase {
     Lines lines;
     std::string expected;  // the one warning; empty when the file is accepted
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 class ValidationPassTest : public ::testing::TestWithParam<PassCase> {
 protected:
