@@ -61,6 +61,13 @@ void AddLock(LockList& list, const std::string& value, const std::string& wanted
     list.push_back(LockLine(value, wanted));
 }
 
+// A dataset that another holder has is listed by its path alone; any other
+// failure (a missing folder, an unusable lock file) says what went wrong.
+std::string FailedDataset(const std::string& dataset, const ostrel::LockManager& locks) {
+    if (locks.LastFailureWasConflict()) return dataset;
+    return dataset + " (" + locks.LastFailure() + ")";
+}
+
 std::string ReplaceIgnoringCase(const std::string& text, const std::string& from, const std::string& to) {
     std::string out;
     std::size_t start = 0;
@@ -121,7 +128,7 @@ bool AcquireLocks(const LockList& list, ostrel::LockManager& locks, MessageBoxSe
             if (locks.SetLock(dataset, LockCode(list[i]))) {
                 set.push_back(i);
             } else {
-                (Kind(list[i]) == kRead ? failedRead : failedWrite) += "\t" + dataset + "\r\n";
+                (Kind(list[i]) == kRead ? failedRead : failedWrite) += "\t" + FailedDataset(dataset, locks) + "\r\n";
             }
         }
         if (failedRead.empty() && failedWrite.empty()) return true;

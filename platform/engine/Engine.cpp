@@ -134,8 +134,8 @@ void Engine::RunLockManager(const std::string& arguments, MessageList& out) {
     if (!locks_) locks_ = std::make_unique<ostrel::LockManager>();
     if (action == "SET") {
         if (!locks_->SetLock(words[0], code)) {
-            throw EngineError("LOCKMANAGER: unable to establish a " + kind + " lock on " + words[0] +
-                              ": another process holds a conflicting lock.");
+            throw EngineError("LOCKMANAGER: unable to establish a " + kind + " lock on " + words[0] + ": " +
+                              locks_->LastFailure() + ".");
         }
         out.Add("LOCKMANAGER: " + kind + " lock set on " + words[0] + ".");
     } else if (locks_->ClearLock(words[0], code)) {

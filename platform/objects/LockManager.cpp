@@ -4,37 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <cerrno>
+#include <cstring>
 
 namespace ostrel {
 namespace {
 
-// One dataset, one key: the absolute path with "." and ".." resolved, so that
-// two spellings of a path lock the same thing.
+namespace fs = std::filesystem;
+
+// One dataset, one key: the absolute path with links, "." and ".." resolved,
+// so that two spellings of a path lock the same thing.
 std::string DatasetKey(const std::string& dataset) {
     std::error_code ec;
-    auto path = std::filesystem::weakly_canonical(std::filesystem::absolute(dataset, ec), ec);
+    auto path = fs::weakly_canonical(fs::absolute(dataset, ec), ec);
     std::string key = ec ? dataset : path.string();
     while (key.size() > 1 && key.back() == '/') key.pop_back();
     return key;
-}
-
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (unsigned char c : text) {
-        hash ^= c;
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
-bool EnsureSharedDirectory(const std::filesystem::path& directory) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(directory, ec)) return true;
-    if (::mkdir(directory.c_str(), 01777) != 0 && errno != EEXIST) return false;
-    ::chmod(directory.c_str(), 01777);  // shared by every user, like the temp folder
-    return std::filesystem::is_directory(directory, ec);
 }
 
 short LockTypeOf(int code) { return code == LockManager::kRead ? F_RDLCK : F_WRLCK; }
@@ -43,14 +28,49 @@ bool IsKnownCode(int code) {
     return code == LockManager::kRead || code == LockManager::kWrite || code == LockManager::kSchemaWrite;
 }
 
-}  // namespace
+std::string Reason(int error) { return std::strerror(error); }
 
-std::filesystem::path LockManager::DefaultDirectory() {
-    if (const char* dir = std::getenv(kDirectoryVariable); dir != nullptr && *dir != '\0') return dir;
-    return std::filesystem::temp_directory_path() / "zandrel-locks";
+// Never follow a link, and never wait on something that is no file (a fifo).
+constexpr int kOpenFlags = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+// The lock file, made by this process when there is none: then, and only
+// then, it takes the read and write bits of its folder, so that whoever can
+// write the folder can lock through it. -1 with errno set when it can be
+// neither made nor opened.
+int CreateLockFile(const fs::path& file, bool& created) {
+    created = false;
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0600);
+    if (fd >= 0) {
+        created = true;
+        struct stat folder {};
+        if (::stat(file.parent_path().c_str(), &folder) == 0) ::fchmod(fd, folder.st_mode & 0666);
+        return fd;
+    }
+    if (errno != EEXIST) return -1;
+    fd = ::open(file.c_str(), O_RDWR | kOpenFlags);
+    // A READ lock needs only to read the file; one this user cannot write still serves.
+    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | kOpenFlags);
+    return fd;
 }
 
-LockManager::LockManager(std::filesystem::path lockDirectory) : directory_(std::move(lockDirectory)) {}
+bool IsRegularFile(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Open-file-description locks belong to this descriptor alone: two holders in
+// one process conflict as two processes do, and the lock goes when the
+// descriptor is closed or the process dies.
+bool TakeLock(int fd, int code) {
+    struct flock lock {};
+    lock.l_type = LockTypeOf(code);
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
 
 LockManager::~LockManager() { ClearAll(); }
 
@@ -66,32 +86,48 @@ void LockManager::EndLocking(std::int32_t& token) {
     token = 0;
 }
 
-std::filesystem::path LockManager::LockFileOf(const std::string& dataset) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx.lock", static_cast<unsigned long long>(Fnv1a(DatasetKey(dataset))));
-    return directory_ / name;
+fs::path LockManager::LockFileOf(const std::string& dataset) {
+    const fs::path key = DatasetKey(dataset);
+    return key.parent_path() / ("." + key.filename().string() + ".lock");
+}
+
+bool LockManager::Fail(std::string reason, bool conflict) {
+    lastFailure_ = std::move(reason);
+    lastWasConflict_ = conflict;
+    return false;
 }
 
 bool LockManager::SetLock(const std::string& dataset, int code) {
-    if (!IsKnownCode(code) || dataset.empty()) return false;
+    if (!IsKnownCode(code)) return Fail("there is no lock of kind " + std::to_string(code));
+    if (dataset.empty()) return Fail("no dataset was named");
     const auto key = std::make_pair(DatasetKey(dataset), code);
     if (held_.count(key) != 0) return true;
-    if (!EnsureSharedDirectory(directory_)) return false;
-    const auto file = LockFileOf(dataset);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0666);  // other users lock the same datasets
-    // Open-file-description locks belong to this descriptor alone: two
-    // holders in one process conflict as two processes do, and the lock goes
-    // when the descriptor is closed or the process dies.
-    struct flock lock {};
-    lock.l_type = LockTypeOf(code);
-    lock.l_whence = SEEK_SET;
-    lock.l_start = 0;
-    lock.l_len = 1;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+    const fs::path file = LockFileOf(dataset);
+    const fs::path folder = file.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return Fail("the folder " + folder.string() + " does not exist");
+    bool created = false;
+    const int fd = CreateLockFile(file, created);
+    if (fd < 0) {
+        const int error = errno;
+        // Without the right to write the folder this user cannot change the dataset either.
+        if ((error == EACCES || error == EROFS) && ::access(folder.c_str(), W_OK) != 0) {
+            held_[key] = -1;
+            return true;
+        }
+        if (error == ELOOP) return Fail("its lock file " + file.string() + " is a link");
+        if (error == EISDIR) return Fail("its lock file " + file.string() + " is not a regular file");
+        return Fail("its lock file " + file.string() + " cannot be opened: " + Reason(error));
+    }
+    if (!IsRegularFile(fd)) {
         ::close(fd);
-        return false;
+        return Fail("its lock file " + file.string() + " is not a regular file");
+    }
+    if (!TakeLock(fd, code)) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EBADF) return Fail("its lock file " + file.string() + " cannot be written by this user");
+        return Fail("another process holds a conflicting lock on it", true);
     }
     held_[key] = fd;
     return true;
@@ -100,13 +136,15 @@ bool LockManager::SetLock(const std::string& dataset, int code) {
 bool LockManager::ClearLock(const std::string& dataset, int code) {
     const auto found = held_.find(std::make_pair(DatasetKey(dataset), code));
     if (found == held_.end()) return false;
-    ::close(found->second);
+    if (found->second >= 0) ::close(found->second);
     held_.erase(found);
     return true;
 }
 
 void LockManager::ClearAll() {
-    for (const auto& [key, fd] : held_) ::close(fd);
+    for (const auto& [key, fd] : held_) {
+        if (fd >= 0) ::close(fd);
+    }
     held_.clear();
 }
 

@@ -21,7 +21,6 @@ class RunCli : public ::testing::Test {
 protected:
     RunCli() {
         setenv("ZANDREL_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
-        setenv("ZANDREL_LOCK_DIR", (dir_ / "locks").c_str(), 1);
         std::ofstream(prj_) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
     }

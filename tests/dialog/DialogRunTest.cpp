@@ -41,7 +41,6 @@ class DialogRunTest : public ::testing::Test {
 protected:
     DialogRunTest() {
         GDALAllRegister();
-        setenv("ZANDREL_LOCK_DIR", (bench_.dir.Path() / "locks").c_str(), 1);
         std::filesystem::copy(SampleData() / "grid_elev_cm", workspace_, std::filesystem::copy_options::recursive);
         MakeFile(prj_, kAlbersToGeographic);
     }
@@ -53,7 +52,6 @@ protected:
             std::make_shared<ostrel::WorkspaceName>(workspace_.string(), "ostrelCore.RasterWorkspaceFactory"))});
         bench_.dialog.Show(0);
     }
-    ~DialogRunTest() override { unsetenv("ZANDREL_LOCK_DIR"); }
 
     // What a user does after opening the tool on the grid.
     void FillFields() {

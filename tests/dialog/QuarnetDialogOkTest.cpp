@@ -19,10 +19,7 @@ const std::string kPrj = std::string(QUARNET_FIXTURES_DIR) + "/projection/albers
 // OK on a dialog opened on one dataset, with an engine that records its lines.
 class QuarnetDialogOkTest : public ::testing::Test {
 protected:
-    explicit QuarnetDialogOkTest(NumberLocale locale = NumberLocale::WithSeparator('.')) : bench_(nullptr, locale) {
-        setenv("ZANDREL_LOCK_DIR", (bench_.dir.Path() / "locks").c_str(), 1);
-    }
-    ~QuarnetDialogOkTest() override { unsetenv("ZANDREL_LOCK_DIR"); }
+    explicit QuarnetDialogOkTest(NumberLocale locale = NumberLocale::WithSeparator('.')) : bench_(nullptr, locale) {}
 
     std::filesystem::path Data() const { return bench_.dir.Path() / "data"; }
 
@@ -106,7 +103,6 @@ TEST_F(QuarnetDialogOkTest, WarningsCloseTheDialogAndAFailureKeepsItOpen) {
     };
     for (const Case& c : {Case{"warned", true}, Case{"failed", false}}) {
         DialogTestBench bench;
-        setenv("ZANDREL_LOCK_DIR", (bench.dir.Path() / "locks").c_str(), 1);
         const auto grid = MakeGrid(bench.dir.Path() / "data", "elev");
         bench.dialog.PrePopulate(ostrel::NameList{std::make_shared<ostrel::DatasetName>(
             "elev", ostrel::kRasterDataset, std::make_shared<ostrel::WorkspaceName>(grid.parent_path().string(), "x"))});

@@ -108,25 +108,30 @@ private:
 
 class DataLocksTest : public ::testing::Test {
 protected:
+    DataLocksTest() { std::filesystem::create_directory(w_); }
+    std::string W(const char* name) const { return (w_ / name).string(); }
+
     testing::TempDir dir_;
-    ostrel::LockManager mine_{dir_ / "locks"};
-    ostrel::LockManager other_{dir_ / "locks"};
-    const Lines list_{"LOCKMANAGER /w/a SET READ", "LOCKMANAGER /w/b SET WRITE", "LOCKMANAGER /w/c SET SCHEMAWRITE"};
+    std::filesystem::path w_ = dir_ / "w";
+    ostrel::LockManager mine_;
+    ostrel::LockManager other_;
+    const Lines list_{"LOCKMANAGER " + W("a") + " SET READ", "LOCKMANAGER " + W("b") + " SET WRITE",
+                      "LOCKMANAGER " + W("c") + " SET SCHEMAWRITE"};
 };
 
 TEST_F(DataLocksTest, AFailedLockClearsTheOthersAndCancelGivesUp) {
-    ASSERT_TRUE(other_.SetLock("/w/b", ostrel::LockManager::kRead));
+    ASSERT_TRUE(other_.SetLock(W("b"), ostrel::LockManager::kRead));
     ScriptedBoxes boxes([&](const MessageBox&) {
         // Before the box shows, the locks of this attempt are cleared again.
-        EXPECT_TRUE(other_.SetLock("/w/a", ostrel::LockManager::kWrite));
-        EXPECT_TRUE(other_.SetLock("/w/c", ostrel::LockManager::kWrite));
-        other_.ClearLock("/w/a", ostrel::LockManager::kWrite);
-        other_.ClearLock("/w/c", ostrel::LockManager::kWrite);
+        EXPECT_TRUE(other_.SetLock(W("a"), ostrel::LockManager::kWrite));
+        EXPECT_TRUE(other_.SetLock(W("c"), ostrel::LockManager::kWrite));
+        other_.ClearLock(W("a"), ostrel::LockManager::kWrite);
+        other_.ClearLock(W("c"), ostrel::LockManager::kWrite);
         return MessageAnswer::Cancel;
     });
     EXPECT_FALSE(AcquireLocks(list_, mine_, boxes));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t/w/b\r\n\r\n");
+    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t" + W("b") + "\r\n\r\n");
     EXPECT_EQ(boxes.shown[0].buttons, MessageButtons::RetryCancel);
     EXPECT_EQ(boxes.shown[0].helpFile, "Zandrel.hlp");
     EXPECT_EQ(boxes.shown[0].helpContext, 4160000);
@@ -134,21 +139,30 @@ TEST_F(DataLocksTest, AFailedLockClearsTheOthersAndCancelGivesUp) {
 }
 
 TEST_F(DataLocksTest, RetryAfterTheOtherLetsGoSucceeds) {
-    ASSERT_TRUE(other_.SetLock("/w/a", ostrel::LockManager::kWrite));
-    ASSERT_TRUE(other_.SetLock("/w/c", ostrel::LockManager::kRead));
+    ASSERT_TRUE(other_.SetLock(W("a"), ostrel::LockManager::kWrite));
+    ASSERT_TRUE(other_.SetLock(W("c"), ostrel::LockManager::kRead));
     ScriptedBoxes boxes([&](const MessageBox&) {
-        other_.ClearLock("/w/a", ostrel::LockManager::kWrite);
-        other_.ClearLock("/w/c", ostrel::LockManager::kRead);
+        other_.ClearLock(W("a"), ostrel::LockManager::kWrite);
+        other_.ClearLock(W("c"), ostrel::LockManager::kRead);
         return MessageAnswer::Retry;
     });
     EXPECT_TRUE(AcquireLocks(list_, mine_, boxes));
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, ResText(26037) + "\r\n\t/w/a\r\n\r\n" + ResText(26038) + "\r\n\t/w/c\r\n\r\n");
-    EXPECT_FALSE(other_.SetLock("/w/b", ostrel::LockManager::kRead));
+    EXPECT_EQ(boxes.shown[0].text, ResText(26037) + "\r\n\t" + W("a") + "\r\n\r\n" + ResText(26038) + "\r\n\t" + W("c") + "\r\n\r\n");
+    EXPECT_FALSE(other_.SetLock(W("b"), ostrel::LockManager::kRead));
     EXPECT_TRUE(ReleaseLocks(list_, mine_));
-    EXPECT_TRUE(other_.SetLock("/w/b", ostrel::LockManager::kWrite));
+    EXPECT_TRUE(other_.SetLock(W("b"), ostrel::LockManager::kWrite));
     EXPECT_FALSE(ReleaseLocks(list_, mine_)) << "nothing left to clear";
     EXPECT_TRUE(AcquireLocks({}, mine_, boxes));
+}
+
+TEST_F(DataLocksTest, ALockThatCannotBeMadeSaysWhy) {
+    const std::string nowhere = (dir_ / "nosuch" / "out").string();
+    ScriptedBoxes boxes([](const MessageBox&) { return MessageAnswer::Cancel; });
+    EXPECT_FALSE(AcquireLocks({"LOCKMANAGER " + nowhere + " SET WRITE"}, mine_, boxes));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t" + nowhere + " (the folder " + (dir_ / "nosuch").string() +
+                                       " does not exist)\r\n\r\n");
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ protected:
         store_.CreateKeyPath("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0");
         store_.SetValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0", "SourceDir",
                         dir_.Path().string());
-        setenv("ZANDREL_LOCK_DIR", (dir_ / "locks").c_str(), 1);
+        std::filesystem::create_directory(dir_ / "d");
+        std::filesystem::create_directory(dir_ / "o");
     }
-    ~RequestRunnerTest() override { unsetenv("ZANDREL_LOCK_DIR"); }
 
     int Run(const Lines& requests, const LockList& locks = {}, BatchGridModel* grid = nullptr) {
         RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_, nullptr, nullptr, nullptr, ""});
@@ -53,6 +53,9 @@ protected:
     }
 
     TempDir dir_;
+    // An input and an output whose folders exist, so that they can be locked.
+    const std::string da_ = (dir_ / "d" / "a").string();
+    const std::string oa_ = (dir_ / "o" / "a").string();
     TestHost host_{dir_ / "registry", "9"};
     zandrel::registry::SqliteRegistryStore& store_ = host_.store;
     RegistryAccess& registry_ = host_.registry;
@@ -156,23 +159,23 @@ TEST_F(RequestRunnerTest, ProcessingModes) {
 }
 
 TEST_F(RequestRunnerTest, RefusedLocksSendNothingAndOpenNoWindow) {
-    ostrel::LockManager other(dir_ / "locks");
-    ASSERT_TRUE(other.SetLock("/o/a", ostrel::LockManager::kRead));
+    ostrel::LockManager other;
+    ASSERT_TRUE(other.SetLock(oa_, ostrel::LockManager::kRead));
     boxes_.ScriptAnswers({MessageAnswer::Cancel});
-    EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj"}, {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}), kRunFailed);
+    EXPECT_EQ(Run({"Grid " + da_ + " " + oa_ + " /p.prj"}, {"LOCKMANAGER " + da_ + " SET READ", "LOCKMANAGER " + oa_ + " SET WRITE"}), kRunFailed);
     EXPECT_TRUE(engine_.lines.empty());
     EXPECT_TRUE(progressView_.labels.empty());
     EXPECT_EQ(boxes_.Shown().size(), 1u) << "only the retry box";
 
     // While the run holds its locks, nobody else may write the output.
-    other.ClearLock("/o/a", ostrel::LockManager::kRead);
+    other.ClearLock(oa_, ostrel::LockManager::kRead);
     engine_.onCommand = [&](const std::string& line) {
         if (line.rfind("Project", 0) == 0) {
-            EXPECT_FALSE(other.SetLock("/o/a", ostrel::LockManager::kRead));
+            EXPECT_FALSE(other.SetLock(oa_, ostrel::LockManager::kRead));
         }
     };
-    EXPECT_EQ(Run({"Grid /d/a /o/a /p.prj"}, {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}), kRunSucceeded);
-    EXPECT_TRUE(other.SetLock("/o/a", ostrel::LockManager::kWrite)) << "released after the run";
+    EXPECT_EQ(Run({"Grid " + da_ + " " + oa_ + " /p.prj"}, {"LOCKMANAGER " + da_ + " SET READ", "LOCKMANAGER " + oa_ + " SET WRITE"}), kRunSucceeded);
+    EXPECT_TRUE(other.SetLock(oa_, ostrel::LockManager::kWrite)) << "released after the run";
 }
 
 // Another process holds the output; Retry after it lets go goes through.
@@ -183,9 +186,10 @@ TEST_F(RequestRunnerTest, RetryAfterAnotherProcessLetsGoOfTheOutput) {
     const pid_t holder = fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        ostrel::LockManager locks(dir_ / "locks");
-        const char ok = locks.SetLock("/o/a", ostrel::LockManager::kWrite) ? 'y' : 'n';
+        ostrel::LockManager locks;
+        const char ok = locks.SetLock(oa_, ostrel::LockManager::kWrite) ? 'y' : 'n';
         (void)!write(ready[1], &ok, 1);
+        if (ok != 'y') _exit(1);
         char go = 0;
         (void)!read(release[0], &go, 1);
         _exit(0);  // the lock goes with the process
@@ -212,11 +216,11 @@ TEST_F(RequestRunnerTest, RetryAfterAnotherProcessLetsGoOfTheOutput) {
     } boxes(release[1], holder);
     RequestRunner runner(RunServices{boxes, progress_, reporter_, settings_, registry_, numbers_, nullptr, nullptr, nullptr, ""});
     std::string title = ResText(21);
-    const int result = runner.RunRequests("Project", engine_, messages_, {"Grid /d/a /o/a /p.prj"}, title, nullptr,
-                                          {"LOCKMANAGER /d/a SET READ", "LOCKMANAGER /o/a SET WRITE"}, 1, 4);
+    const int result = runner.RunRequests("Project", engine_, messages_, {"Grid " + da_ + " " + oa_ + " /p.prj"}, title, nullptr,
+                                          {"LOCKMANAGER " + da_ + " SET READ", "LOCKMANAGER " + oa_ + " SET WRITE"}, 1, 4);
     EXPECT_EQ(result, kRunSucceeded);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t/o/a\r\n\r\n");
+    EXPECT_EQ(boxes.shown[0].text, ResText(26038) + "\r\n\t" + oa_ + "\r\n\r\n");
     EXPECT_EQ(engine_.lines.size(), 2u);
     for (int fd : {ready[0], ready[1], release[0], release[1]}) close(fd);
 }

@@ -115,7 +115,6 @@ TEST_F(EngineTest, CommentsPrecisionVariablesAndUnknownCommands) {
 }
 
 TEST_F(EngineTest, LockLinesGoThroughTheLockManager) {
-    setenv("ZANDREL_LOCK_DIR", (dir_ / "locks").c_str(), 1);
     Engine other;
     const std::string dataset = (dir_ / "roads").string();
     EXPECT_EQ(Run("LOCKMANAGER " + dataset + " SET WRITE"), 0);
@@ -125,7 +124,6 @@ TEST_F(EngineTest, LockLinesGoThroughTheLockManager) {
     EXPECT_EQ(Run("LOCKMANAGER " + dataset + " CLEAR WRITE"), 0);
     EXPECT_EQ(other.Command(&otherMessages, "LOCKMANAGER " + dataset + " SET READ"), 0);
     EXPECT_NE(Run("LOCKMANAGER " + dataset + " SET EVERYTHING"), 0);
-    unsetenv("ZANDREL_LOCK_DIR");
 }
 
 TEST_F(EngineTest, CoveragesAreRefusedHonestly) {
