@@ -14,7 +14,12 @@ namespace {
 using namespace quarnet::testing;
 using C = ControlId;
 
-const std::string kPrj = std::string(QUARNET_FIXTURES_DIR) + "/projection/albers.prj";
+// The sample projection file, copied where the run may lock it.
+std::string CopyOfAlbersPrj(const std::filesystem::path& folder) {
+    const auto copy = folder / "albers.prj";
+    std::filesystem::copy_file(std::string(QUARNET_FIXTURES_DIR) + "/projection/albers.prj", copy);
+    return copy.string();
+}
 
 // OK on a dialog opened on one dataset, with an engine that records its lines.
 class QuarnetDialogOkTest : public ::testing::Test {
@@ -33,7 +38,8 @@ protected:
     void OpenOnGrid() { OpenOn(MakeGrid(Data(), "elev"), true); }
 
     // The fields as a user fills them, leaving each by Tab.
-    void Fill(const std::string& output, const std::string& prj = kPrj) {
+    void Fill(const std::string& output) { Fill(output, kPrj); }
+    void Fill(const std::string& output, const std::string& prj) {
         view_.Focus(C::txtPrjFile);
         view_.Type(C::txtPrjFile, prj);
         view_.Focus(C::txtOutDataset);
@@ -50,6 +56,7 @@ protected:
     }
 
     DialogTestBench bench_;
+    const std::string kPrj = CopyOfAlbersPrj(bench_.dir.Path());
     FakeDialogView& view_ = bench_.view;
     QuarnetDialog& dialog_ = bench_.dialog;
 };
@@ -103,17 +110,18 @@ TEST_F(QuarnetDialogOkTest, WarningsCloseTheDialogAndAFailureKeepsItOpen) {
     };
     for (const Case& c : {Case{"warned", true}, Case{"failed", false}}) {
         DialogTestBench bench;
+        const std::string prj = CopyOfAlbersPrj(bench.dir.Path());
         const auto grid = MakeGrid(bench.dir.Path() / "data", "elev");
         bench.dialog.PrePopulate(ostrel::NameList{std::make_shared<ostrel::DatasetName>(
             "elev", ostrel::kRasterDataset, std::make_shared<ostrel::WorkspaceName>(grid.parent_path().string(), "x"))});
-        bench.view.Type(C::txtPrjFile, kPrj);
+        bench.view.Type(C::txtPrjFile, prj);
         const std::string output = (bench.dir.Path() / "data" / c.output).string();
         bench.view.Type(C::txtOutDataset, output);
         bench.dialog.OnClick(C::cmdOK);
         EXPECT_EQ(!bench.dialog.IsLoaded(), c.closes) << c.output;
         if (!c.closes) {
             EXPECT_EQ(bench.view.Text(C::txtOutDataset), output);
-            EXPECT_EQ(bench.view.Text(C::txtPrjFile), kPrj);
+            EXPECT_EQ(bench.view.Text(C::txtPrjFile), prj);
             EXPECT_EQ(bench.Setting("ToolCurrentlyRunning"), "1");
         }
     }
