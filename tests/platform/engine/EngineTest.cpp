@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <gdal_priv.h>
+#include <ogr_spatialref.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -600,6 +602,64 @@ TEST_F(EngineTest, AFloatOutputLargerThanASmallFileSystemIsRefused) {
     EXPECT_NE(big.find("status 1"), std::string::npos) << big;
     EXPECT_NE(out.find("status 0", fits), std::string::npos) << out;
     EXPECT_EQ(out.substr(out.find("left:")), "left:\nfits\n") << "the refused output left nothing";
+}
+
+// ---- shifts ----
+
+// XSHIFT and YSHIFT move the output by their value in the units of the
+// output section. GDAL reads the corner in the section's units (arc-seconds
+// as degrees), and the false origin where prj.adf carries it folded in.
+TEST_F(EngineTest, ShiftsMoveTheOutputInTheUnitsOfItsSection) {
+    const fs::path elev = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
+    const std::string albers = "29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n";
+    const struct {
+        const char* name;
+        std::string head, parameters;
+        const char* cellSize;
+        const char* shifts;
+        double dx, dy;           // in GDAL's coordinates
+        bool gdalReadsTheShift;  // in the false origin
+    } cases[] = {
+        {"StatePlaneInFeet", "PROJECTION STATEPLANE\nFIPSZONE 1001\nDATUM NAD83\nUNITS FEET\n", "", "100",
+         "XSHIFT 1000\nYSHIFT -500\n", 1000, -500, false},
+        {"StatePlaneInMetres", "PROJECTION STATEPLANE\nFIPSZONE 1001\nDATUM NAD83\nUNITS METERS\n", "", "50",
+         "XSHIFT 1000\nYSHIFT -500\n", 1000, -500, false},
+        {"UtmInFeet", "PROJECTION UTM\nZONE 17\nDATUM NAD83\nUNITS FEET\n", "", "100", "XSHIFT 1000\nYSHIFT -500\n",
+         1000, -500, true},
+        {"AlbersInFeet", "PROJECTION ALBERS\nDATUM NAD83\nUNITS FEET\n", albers, "100", "XSHIFT 1000\nYSHIFT -500\n",
+         1000, -500, true},
+        {"GeographicInSeconds", "PROJECTION GEOGRAPHIC\nDATUM NAD83\nUNITS DS\n", "", "1",
+         "XSHIFT 3600\nYSHIFT -1800\n", 1, -0.5, false},
+    };
+    auto project = [&](const std::string& name, const std::string& section, const char* cellSize) {
+        const std::string output = (dir_ / name).string();
+        const std::string prj = ProjectionFile(name + ".prj", OwnSection(elev), section);
+        EXPECT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST " + cellSize + " 0 0"), 0)
+            << Lines(messages_);
+        return output;
+    };
+    auto falseOrigin = [](const std::string& path) {
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER);
+        const OGRSpatialReference* srs = dataset ? dataset->GetSpatialRef() : nullptr;
+        const std::array<double, 2> origin = {srs ? srs->GetProjParm(SRS_PP_FALSE_EASTING) : NAN,
+                                              srs ? srs->GetProjParm(SRS_PP_FALSE_NORTHING) : NAN};
+        if (dataset) GDALClose(dataset);
+        return origin;
+    };
+    for (const auto& c : cases) {
+        const std::string plain = project(std::string(c.name) + "-plain", c.head + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const std::string shifted =
+            project(std::string(c.name) + "-shifted", c.head + c.shifts + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const GdalCorner before = ReadCorner(plain), after = ReadCorner(shifted);
+        EXPECT_NEAR(after.left - before.left, c.dx, 1e-9 * std::fabs(c.dx)) << c.name;
+        EXPECT_NEAR(after.top - before.top, c.dy, 1e-9 * std::fabs(c.dy)) << c.name;
+        EXPECT_EQ(after.columns, before.columns) << c.name;
+        EXPECT_EQ(after.rows, before.rows) << c.name;
+        if (!c.gdalReadsTheShift) continue;
+        const auto from = falseOrigin(plain), to = falseOrigin(shifted);
+        EXPECT_NEAR(to[0] - from[0], c.dx, 1e-6) << c.name << ": GDAL's false easting";
+        EXPECT_NEAR(to[1] - from[1], c.dy, 1e-6) << c.name << ": GDAL's false northing";
+    }
 }
 
 }  // namespace
