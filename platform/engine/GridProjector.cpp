@@ -11,14 +11,19 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/BandWarper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/FileSystemFreeSpace.h"
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/OutputRoom.h"
+#include "platform/engine/OutputShape.h"
 #include "platform/engine/PartialFolder.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/ProjBridge.h"
@@ -80,14 +85,8 @@ TransformerPtr MakeTransformer(GDALDataset& source, const std::string& sourceWkt
     return transformer;
 }
 
-// Snaps an edge to the registration lattice through origin with the cell size.
-double Snap(double edge, double origin, double cellSize, bool up) {
-    const double steps = (edge - origin) / cellSize;
-    return origin + (up ? std::ceil(steps - 1e-9) : std::floor(steps + 1e-9)) * cellSize;
-}
-
 OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const std::string& outputWkt,
-                      const GridRequest& request) {
+                      const GridRequest& request, const fs::path& outputPath) {
     TransformerPtr transformer = MakeTransformer(source, sourceWkt, nullptr, outputWkt);
     double transform[6] = {};
     double extent[4] = {};
@@ -97,19 +96,16 @@ OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const s
         throw EngineError("Project: the input grid cannot be placed in the output system.");
     }
     const double cellSize = request.cellSize.value_or(transform[1]);
-    double left = extent[0], bottom = extent[1], right = extent[2], top = extent[3];
-    if (request.registerX) {
-        left = Snap(left, *request.registerX, cellSize, false);
-        right = Snap(right, *request.registerX, cellSize, true);
-        bottom = Snap(bottom, *request.registerY, cellSize, false);
-        top = Snap(top, *request.registerY, cellSize, true);
-    }
+    std::optional<RegisterPoint> registerPoint;
+    if (request.registerX) registerPoint = RegisterPoint{*request.registerX, *request.registerY};
+    const OutputShape shape =
+        ShapeOutput(outputPath.string(), {extent[0], extent[1], extent[2], extent[3]}, cellSize, registerPoint);
     OutputGrid output;
     output.spec.cellSize = cellSize;
-    output.spec.left = left;
-    output.spec.top = top;
-    output.spec.columns = std::max(1, static_cast<int>(std::ceil((right - left) / cellSize - 1e-9)));
-    output.spec.rows = std::max(1, static_cast<int>(std::ceil((top - bottom) / cellSize - 1e-9)));
+    output.spec.left = shape.left;
+    output.spec.top = shape.top;
+    output.spec.columns = shape.columns;
+    output.spec.rows = shape.rows;
     output.spec.cellType = CellTypeOf(source.GetRasterBand(1)->GetRasterDataType());
     output.wkt = outputWkt;
     return output;
@@ -198,6 +194,10 @@ std::string TranslateOrExplain(const prj::ProjectionSection& section, const std:
 }  // namespace
 
 void GridProjector::Project(const GridRequest& request, MessageList& out) {
+    Project(request, out, FileSystemFreeSpace());
+}
+
+void GridProjector::Project(const GridRequest& request, MessageList& out, const FreeSpace& freeSpace) {
     PrepareGdal();
     GdalErrorCapture errors;
     const fs::path output = fs::absolute(request.output).lexically_normal();
@@ -206,12 +206,14 @@ void GridProjector::Project(const GridRequest& request, MessageList& out) {
     const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
     const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");
     DatasetPtr source = OpenInput(request.input, errors);
-    const OutputGrid plan = PlanOutput(*source, sourceWkt, outputWkt, request);
+    const OutputGrid plan = PlanOutput(*source, sourceWkt, outputWkt, request, output);
+    std::string prjAdf = prj::PrjAdfText(sections.output);
+    CheckRoomForOutput(output, plan.spec, prjAdf.size(), freeSpace);
 
     PartialFolder partial(output);
     {
         grid::GridWriter writer(partial.Path(), plan.spec);
-        writer.SetProjectionText(prj::PrjAdfText(sections.output));
+        writer.SetProjectionText(std::move(prjAdf));
         const int bandRows = BandRows(plan.spec.columns);
         std::unique_ptr<BandWarper> warper;
         // The writer takes one band while the next is warped: at most two

@@ -8,6 +8,7 @@
 
 namespace vel {
 
+class FreeSpace;
 class MessageList;
 
 class GridProjector {
@@ -18,8 +19,10 @@ public:
     static constexpr int kMinimumBandRows = 64;
 
     // Raises EngineError saying what failed and where; on success appends the
-    // message lines that say what was projected.
+    // message lines that say what was projected. A float output that cannot
+    // fit in the free space of its folder is refused before it is begun.
     static void Project(const GridRequest& request, MessageList& out);
+    static void Project(const GridRequest& request, MessageList& out, const FreeSpace& freeSpace);
 };
 
 }  // namespace vel

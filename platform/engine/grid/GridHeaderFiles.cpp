@@ -35,7 +35,8 @@ Bounds BoundsOf(const GridSpec& spec) {
 
 // The bounds and statistics files are four big-endian doubles each.
 void WriteFourDoubles(const std::filesystem::path& path, std::array<double, 4> values) {
-    std::array<std::uint8_t, 32> file{};
+    std::array<std::uint8_t, 4 * sizeof(double)> file{};
+    static_assert(file.size() == kBoundsFileBytes && file.size() == kStatisticsFileBytes);
     std::span<std::uint8_t> bytes(file);
     for (std::size_t i = 0; i < values.size(); ++i) PutBigEndian(bytes, 8 * i, values[i]);
     WriteFile(path, file);
@@ -44,7 +45,7 @@ void WriteFourDoubles(const std::filesystem::path& path, std::array<double, 4> v
 }  // namespace
 
 void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) {
-    std::array<std::uint8_t, 308> header{};
+    std::array<std::uint8_t, kHeaderFileBytes> header{};
     std::span<std::uint8_t> bytes(header);
     std::memcpy(header.data(), "GRID1.2", 8);  // with its terminating zero
     // Offsets 12 and 28 are not read by anyone we know of; these are the

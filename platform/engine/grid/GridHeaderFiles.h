@@ -2,6 +2,7 @@
 // The small files that describe a grid: hdr.adf (cell type and geometry),
 // dblbnd.adf (bounds), sta.adf (statistics) and prj.adf (projection text).
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "platform/engine/grid/GridStatistics.h"
 
 namespace vel::grid {
+
+inline constexpr std::size_t kHeaderFileBytes = 308;
+// dblbnd.adf and sta.adf: four doubles each.
+inline constexpr std::size_t kBoundsFileBytes = 32;
+inline constexpr std::size_t kStatisticsFileBytes = 32;
 
 void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec);
 void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec);

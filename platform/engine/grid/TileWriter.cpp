@@ -8,7 +8,7 @@
 namespace vel::grid {
 namespace {
 
-constexpr std::size_t kFileHeaderBytes = 100;
+constexpr std::size_t kFileHeaderBytes = TileWriter::kFileHeaderBytes;
 constexpr std::size_t kFileLengthOffset = 24;
 // A block payload's size is one 16-bit word count.
 constexpr std::size_t kLargestPayloadWords = 0xFFFF;
@@ -55,7 +55,7 @@ void TileWriter::Close() {
     // Blocks after the last entry read as no-data, so trailing empty blocks
     // need no entry; but the index must keep at least one.
     while (entries_.size() > 1 && entries_.back().sizeWords == 0) entries_.pop_back();
-    const std::uint64_t indexBytes = kFileHeaderBytes + 8 * entries_.size();
+    const std::uint64_t indexBytes = kFileHeaderBytes + kIndexEntryBytes * entries_.size();
     const auto header = FileHeader(indexBytes);
     std::vector<std::uint8_t> index(header.begin(), header.end());
     for (const IndexEntry& entry : entries_) {

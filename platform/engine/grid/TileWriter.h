@@ -2,6 +2,7 @@
 // One tile of a grid being written: its data file, filled block by block in
 // block order, and its block index, written when the tile is closed.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -14,6 +15,13 @@ namespace vel::grid {
 
 class TileWriter {
 public:
+    // Both files start with a header of this size.
+    static constexpr std::size_t kFileHeaderBytes = 100;
+    // Each block in the data file is its payload after a 16-bit size word.
+    static constexpr std::size_t kSizeWordBytes = 2;
+    // Each block in the index: its offset and size as 32-bit word counts.
+    static constexpr std::size_t kIndexEntryBytes = 8;
+
     // Creates <folder>/<baseName>.adf; the index <baseName>x.adf follows on Close.
     TileWriter(const std::filesystem::path& folder, const std::string& baseName);
 

@@ -36,10 +36,12 @@ std::unique_ptr<OGRSpatialReference> BuildGeographic(const SectionPlan& plan, co
         DropIdentifier(*crs, std::string(base.GetName()) + " (QUADRANT " + plan.fields.quadrant + ")");
     }
     // The shifts apply to the coordinates as written, after the quadrant's
-    // change of sign; PROJ offsets the eastward and northward values.
+    // change of sign, and in the section's unit; PROJ offsets the eastward
+    // and northward values.
     if (plan.fields.xshift != 0 || plan.fields.yshift != 0) {
         crs = ShiftedGeographic(*crs, plan.westward ? -plan.fields.xshift : plan.fields.xshift,
-                                plan.southward ? -plan.fields.yshift : plan.fields.yshift);
+                                plan.southward ? -plan.fields.yshift : plan.fields.yshift,
+                                {plan.units.name, plan.units.factor});
     }
     return crs;
 }
@@ -62,13 +64,13 @@ std::unique_ptr<OGRSpatialReference> BuildProjected(const SectionPlan& plan, con
 }  // namespace
 
 std::string ProjectedDefinition(const SectionPlan& plan) {
-    const double xshift = plan.fields.xshift;
-    const double yshift = plan.fields.yshift;
-    if (plan.entry->kind == ProjectionKind::Utm && xshift == 0 && yshift == 0) {
+    if (plan.entry->kind == ProjectionKind::Utm && plan.fields.xshift == 0 && plan.fields.yshift == 0) {
         return "+proj=utm +zone=" + std::to_string(plan.utmZone) + (plan.south ? " +south" : "");
     }
-    return plan.conversion.proj + " +x_0=" + ProjNumber(plan.conversion.falseEasting + xshift) +
-           " +y_0=" + ProjNumber(plan.conversion.falseNorthing + yshift);
+    // PROJ's false origin is in metres, the shifts in the section's units.
+    const MetreShift shift = ShiftInMetres(plan);
+    return plan.conversion.proj + " +x_0=" + ProjNumber(plan.conversion.falseEasting + shift.x) +
+           " +y_0=" + ProjNumber(plan.conversion.falseNorthing + shift.y);
 }
 
 std::unique_ptr<OGRSpatialReference> BuildCrs(const SectionPlan& plan) {

@@ -3,9 +3,10 @@
 // reads the same system back, except for what GDAL's reading leaves out
 // (datum shifts of gt_datum.csv codes, XSHIFT and YSHIFT of systems without
 // a false origin, QUADRANT, HPGN state plane zones, units other than DD for
-// geographic systems). Shifts are folded into the false origin wherever the
-// projection has one, and spheroids GDAL does not know by name are also given
-// as semi-axes on the Parameters line.
+// geographic systems). Shifts are folded into the false origin, converted to
+// its metres, wherever the projection has one; elsewhere the Xshift and Yshift
+// lines keep them in the section's units. Spheroids GDAL does not know by
+// name are also given as semi-axes on the Parameters line.
 
 #include <array>
 #include <cmath>
@@ -73,11 +74,12 @@ void AddShiftLines(const SectionPlan& plan, Text& text) {
 
 // The lines of the form, shifts folded into its false origin.
 void AddFormLines(const SectionPlan& plan, Text& text) {
+    const MetreShift metres = ShiftInMetres(plan);
     bool folded = false;
     for (const ParameterValue& value : plan.values) {
         const bool easting = value.spec->kind == LineKind::FalseEasting;
         const bool northing = value.spec->kind == LineKind::FalseNorthing;
-        const double shift = easting ? plan.fields.xshift : northing ? plan.fields.yshift : 0;
+        const double shift = easting ? metres.x : northing ? metres.y : 0;
         folded = folded || easting || northing;
         text.parameterLines += ParameterLine(ValueText(value, shift), value.spec->what);
     }
@@ -87,9 +89,10 @@ void AddFormLines(const SectionPlan& plan, Text& text) {
 // The form GDAL reads: no radius line; a sphere goes on the Parameters line.
 void AddLambertAzimuthal(const SectionPlan& plan, Text& text) {
     text.name = "LAMBERT_AZIMUTHAL";
+    const MetreShift metres = ShiftInMetres(plan);
     for (std::size_t i = 1; i < plan.values.size(); ++i) {
         const ParameterValue& value = plan.values[i];
-        const double shift = i == 3 ? plan.fields.xshift : i == 4 ? plan.fields.yshift : 0;
+        const double shift = i == 3 ? metres.x : i == 4 ? metres.y : 0;
         text.parameterLines += ParameterLine(ValueText(value, shift), value.spec->what);
     }
     if (plan.geodetic.sphereRadius) {
@@ -109,11 +112,12 @@ void AddUtm(const SectionPlan& plan, Text& text) {
     }
     text.name = "TRANSVERSE";
     const ProjConversion& conversion = plan.conversion;
+    const MetreShift metres = ShiftInMetres(plan);
     text.parameterLines += ParameterLine("0.9996", "scale factor");
     text.parameterLines += ParameterLine(FormatDms(plan.utmZone * 6 - 183), "central meridian");
     text.parameterLines += ParameterLine("0 0 0", "latitude of origin");
-    text.parameterLines += ParameterLine(FormatNumber(conversion.falseEasting + plan.fields.xshift), "false easting (meters)");
-    text.parameterLines += ParameterLine(FormatNumber(conversion.falseNorthing + plan.fields.yshift), "false northing (meters)");
+    text.parameterLines += ParameterLine(FormatNumber(conversion.falseEasting + metres.x), "false easting (meters)");
+    text.parameterLines += ParameterLine(FormatNumber(conversion.falseNorthing + metres.y), "false northing (meters)");
 }
 
 Text MakeText(const SectionPlan& plan) {

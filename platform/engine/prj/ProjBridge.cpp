@@ -115,14 +115,12 @@ std::unique_ptr<OGRSpatialReference> ProjectedOnBase(const std::string& projCrs,
 }
 
 std::unique_ptr<OGRSpatialReference> ShiftedGeographic(const OGRSpatialReference& base, double longitudeOffset,
-                                                       double latitudeOffset) {
+                                                       double latitudeOffset, const AngleUnit& unit) {
     Context context;
     const ProjPtr geographic = Create(context, Wkt2(base), "the datum");
-    const char* unitName = nullptr;
-    const double unit = base.GetAngularUnits(&unitName);
     PJ_PARAM_DESCRIPTION offsets[] = {
-        {"Latitude offset", "EPSG", "8601", latitudeOffset, unitName, unit, PJ_UT_ANGULAR},
-        {"Longitude offset", "EPSG", "8602", longitudeOffset, unitName, unit, PJ_UT_ANGULAR},
+        {"Latitude offset", "EPSG", "8601", latitudeOffset, unit.name.c_str(), unit.radians, PJ_UT_ANGULAR},
+        {"Longitude offset", "EPSG", "8602", longitudeOffset, unit.name.c_str(), unit.radians, PJ_UT_ANGULAR},
     };
     const ProjPtr conversion(proj_create_conversion(context.get(), "XSHIFT and YSHIFT", nullptr, nullptr,
                                                     "Geographic2D offsets", "EPSG", "9619", 2, offsets));

@@ -26,10 +26,16 @@ ProjConversion ConversionOf(const OGRSpatialReference& projected);
 std::unique_ptr<OGRSpatialReference> ProjectedOnBase(const std::string& projCrs, const OGRSpatialReference& base,
                                                      const std::string& what);
 
+// An angular unit: its name and its size in radians.
+struct AngleUnit {
+    std::string name;
+    double radians = 1;
+};
+
 // The geographic system whose coordinates are those of `base` plus the
-// offsets, given in `base`'s angular unit.
+// offsets, given in `unit` whatever angular unit `base` has.
 std::unique_ptr<OGRSpatialReference> ShiftedGeographic(const OGRSpatialReference& base, double longitudeOffset,
-                                                       double latitudeOffset);
+                                                       double latitudeOffset, const AngleUnit& unit);
 
 // The system as one line of WKT2.
 std::string Wkt2(const OGRSpatialReference& srs);

@@ -165,7 +165,8 @@ void PlanUtm(SectionPlan& plan) {
         if (plan.south) CheckHemisphere(plan, true, "ZONE " + plan.fields.zone);
         plan.south = plan.south || QuadrantSouth(plan.fields.quadrant);
         // A northern zone shifted by the southern false northing is the
-        // southern zone: prj.adf files write southern zones so.
+        // southern zone: prj.adf files write southern zones so, with the
+        // number 10000000 whatever their units.
         if (!plan.south && plan.fields.quadrant.empty() && plan.fields.xshift == 0 && plan.fields.yshift == 10000000) {
             plan.south = true;
             plan.fields.yshift = 0;
@@ -313,6 +314,10 @@ SectionPlan PlanSection(const ProjectionSection& section) {
     }
     PlanUnits(plan, defaultUnits);
     return plan;
+}
+
+MetreShift ShiftInMetres(const SectionPlan& plan) {
+    return {plan.fields.xshift * plan.units.factor, plan.fields.yshift * plan.units.factor};
 }
 
 }  // namespace vel::prj

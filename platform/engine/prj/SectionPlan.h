@@ -16,9 +16,11 @@
 //   looked up in GDAL's stateplane.csv for DATUM NAD27 or NAD83 (OLD_HAWAIIAN:
 //   the NAD27 rows of Hawaii; HPGN: the HARN zones). NAD27 zones are in US
 //   survey feet and take no other UNITS; NAD83 and HPGN zones honour UNITS.
-// - XSHIFT and YSHIFT (metres) are added to the false easting and northing;
-//   in a GEOGRAPHIC section they are added to longitude and latitude as the
-//   section writes them (after QUADRANT's change of sign), in its units.
+// - XSHIFT and YSHIFT are in the section's units, as its coordinates are:
+//   converted to metres they are added to the false easting and northing
+//   (which are metres whatever the units); in a GEOGRAPHIC section they are
+//   added to longitude and latitude as the section writes them (after
+//   QUADRANT's change of sign), in its angular unit.
 // - QUADRANT in a GEOGRAPHIC section says which quadrant's coordinates are
 //   positive: NW makes longitudes count westwards, SE latitudes southwards.
 //   Other projections take none but NE.
@@ -61,5 +63,13 @@ struct SectionPlan {
 // Raises vel::EngineError naming the keyword and value that cannot be
 // expressed.
 SectionPlan PlanSection(const ProjectionSection& section);
+
+// XSHIFT and YSHIFT of a section whose units are lengths, in metres, as a
+// false origin takes them.
+struct MetreShift {
+    double x = 0;
+    double y = 0;
+};
+MetreShift ShiftInMetres(const SectionPlan& plan);
 
 }  // namespace vel::prj

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 #include <gdal_priv.h>
+#include <ogr_spatialref.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <sstream>
 
 #include "common/FileNameLookup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/FreeSpace.h"
+#include "platform/engine/GridProjector.h"
+#include "platform/engine/GridRequest.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
@@ -50,17 +58,46 @@ protected:
         std::ofstream(path) << text;
         return path.string();
     }
-    // A projection file from the sample's own prj.adf to geographic, and one back.
-    std::string ToGeographic(const fs::path& grid, bool back) {
+    static std::string OwnSection(const fs::path& grid) {
         std::ifstream prj(quarnet::FindEntryIgnoringCase(grid, "prj.adf").value_or(grid / "prj.adf"));
         std::stringstream own;
         own << prj.rdbuf();
-        const std::string geographic = "PROJECTION GEOGRAPHIC\nUNITS DD\nDATUM " + DatumOf(own.str()) + "\nPARAMETERS\n";
-        const std::string first = back ? geographic : own.str();
-        const std::string second = back ? own.str() : geographic;
-        return Write(grid.filename().string() + (back ? "-back.prj" : "-geo.prj"),
-                     "INPUT\n" + first + (first.back() == '\n' ? "" : "\n") + "OUTPUT\n" + second +
-                         (second.back() == '\n' ? "" : "\n") + "END\n");
+        return own.str();
+    }
+    std::string ProjectionFile(const std::string& name, const std::string& input, const std::string& output) {
+        return Write(name, "INPUT\n" + input + (input.back() == '\n' ? "" : "\n") + "OUTPUT\n" + output +
+                               (output.back() == '\n' ? "" : "\n") + "END\n");
+    }
+    // A projection file from the sample's own prj.adf to geographic, and one back.
+    std::string ToGeographic(const fs::path& grid, bool back) {
+        const std::string own = OwnSection(grid);
+        const std::string geographic = "PROJECTION GEOGRAPHIC\nUNITS DD\nDATUM " + DatumOf(own) + "\nPARAMETERS\n";
+        return ProjectionFile(grid.filename().string() + (back ? "-back.prj" : "-geo.prj"), back ? geographic : own,
+                              back ? own : geographic);
+    }
+    // A smooth float grid of size x size cells of 30 m in UTM zone 13.
+    fs::path SmoothUtmGrid(const std::string& name, int size) {
+        const fs::path path = dir_ / name;
+        grid::GridSpec spec;
+        spec.columns = spec.rows = size;
+        spec.cellSize = 30;
+        spec.left = 400000;
+        spec.top = 4500000;
+        grid::GridWriter writer(path, spec);
+        std::vector<float> row(static_cast<std::size_t>(size));
+        for (int r = 0; r < size; ++r) {
+            for (int c = 0; c < size; ++c) row[static_cast<std::size_t>(c)] = 1000.0f + 50.0f * std::sin(r * 0.05f) * std::cos(c * 0.04f);
+            writer.WriteRows(1, row.data());
+        }
+        writer.Finish();
+        return path;
+    }
+    // Nothing of a refused run: neither the output nor its hidden folder.
+    void ExpectNothingLeftOf(const fs::path& output) {
+        EXPECT_FALSE(fs::exists(output)) << output;
+        for (const auto& entry : fs::directory_iterator(output.parent_path())) {
+            EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+        }
     }
     // gdalwarp with exact transformation onto the grid and system of result.
     static std::string GdalwarpOnto(GDALDataset& result, const std::string& options, const std::string& input,
@@ -268,21 +305,7 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
 
 TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
     const ExactTransformation exact;
-    const fs::path input = dir_ / "smooth";
-    {
-        grid::GridSpec spec;
-        spec.columns = spec.rows = 300;
-        spec.cellSize = 30;
-        spec.left = 400000;
-        spec.top = 4500000;
-        grid::GridWriter writer(input, spec);
-        std::vector<float> row(300);
-        for (int r = 0; r < 300; ++r) {
-            for (int c = 0; c < 300; ++c) row[static_cast<std::size_t>(c)] = 1000.0f + 50.0f * std::sin(r * 0.05f) * std::cos(c * 0.04f);
-            writer.WriteRows(1, row.data());
-        }
-        writer.Finish();
-    }
+    const fs::path input = SmoothUtmGrid("smooth", 300);
     const std::string prj = Write("smooth.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                                 "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
     for (const char* method : {"BILINEAR", "CUBIC"}) {
@@ -371,6 +394,269 @@ TEST_F(EngineTest, AKilledRunLeavesNoOutput) {
     EXPECT_EQ(Run("Project Grid " + big.string() + " " + output.string() + " " + prj + " NEAREST 0.01"), 0) << Lines(messages_);
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+    }
+}
+
+// ---- the shape of the output ----
+
+struct GdalCorner {
+    double left = 0, top = 0, cellSize = 0;
+    int columns = 0, rows = 0;
+};
+
+GdalCorner ReadCorner(const std::string& path) {
+    GdalCorner corner;
+    GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER);
+    if (dataset == nullptr) {
+        ADD_FAILURE() << "GDAL cannot open " << path;
+        return corner;
+    }
+    double t[6];
+    dataset->GetGeoTransform(t);
+    corner = {t[0], t[3], t[1], dataset->GetRasterXSize(), dataset->GetRasterYSize()};
+    GDALClose(dataset);
+    return corner;
+}
+
+// Where value lies between two lattice lines of spacing cell: exact for the
+// values below, so that "on the lattice" means equal.
+double Offset(double value, double cell) {
+    const double offset = std::fmod(value, cell);
+    return offset < 0 ? offset + cell : offset;
+}
+
+const char* const kUtm17 = "PROJECTION UTM\nZONE 17\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n";
+
+TEST_F(EngineTest, ProjectGridRefusesShapesItCannotWrite) {
+    const fs::path elev = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
+    const std::string prj = ProjectionFile("utm.prj", OwnSection(elev), kUtm17);
+    const struct {
+        const char* name;
+        const char* options;
+        const char* says;  // the value at fault
+    } cases[] = {
+        {"CellsTooSmallToCount", "NEAREST 1e-12", "cell size 1e-12 makes"},
+        {"CellsBeyondAnyInteger", "NEAREST 1e-300", "cell size 1e-300 makes"},
+        {"MoreColumnsThanTileNames", "NEAREST 0.001", "2460209 x 2100178 cells; a grid holds at most 2045952 x 2050048"},
+        {"EdgesBeyondTheLargestNumber", "BILINEAR 1e306", "cell size 1e+306"},
+        {"ARegisterPointTooFarToPlaceTheEdges", "NEAREST 30 1e20 1e20", "registration point 1e+20 1e+20"},
+        {"ARegisterPointTooFarInY", "NEAREST 30 0 -2e17", "registration point 0 -2e+17"},
+    };
+    for (const auto& c : cases) {
+        const fs::path output = dir_ / c.name;
+        EXPECT_NE(Run("Project Grid " + elev.string() + " " + output.string() + " " + prj + " " + c.options), 0) << c.name;
+        ASSERT_EQ(messages_.Count(), 1) << Lines(messages_);
+        EXPECT_NE(messages_.Element(0).find(output.string()), std::string::npos) << Lines(messages_);
+        EXPECT_NE(messages_.Element(0).find(c.says), std::string::npos) << Lines(messages_);
+        ExpectNothingLeftOf(output);
+    }
+}
+
+// A registered grid has its corner on the lattice of the point, exactly, and
+// covers the extent the unregistered grid covers with at most one cell more
+// on each side; where the lattice is gdalwarp's -tap lattice (multiples of
+// the cell size), gdalwarp makes the same grid. The far points put n x cell
+// size beyond 2^53, where adding it to the point in two roundings leaves the
+// lattice.
+TEST_F(EngineTest, RegisteredGridsLieExactlyOnTheLattice) {
+    const fs::path elev = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
+    const std::string prj = ProjectionFile("utm.prj", OwnSection(elev), kUtm17);
+    constexpr double cell = 30;
+    const std::string free = (dir_ / "free").string();
+    ASSERT_EQ(Run("Project Grid " + elev.string() + " " + free + " " + prj + " NEAREST 30"), 0) << Lines(messages_);
+    const GdalCorner unregistered = ReadCorner(free);
+    const struct {
+        const char* name;
+        double x, y;
+        bool onTheTapLattice;
+    } cases[] = {
+        {"AtTheOrigin", 0, 0, true},
+        {"OnAnOffsetLattice", 7.5, -12.5, false},
+        {"FarOnTheLatticeOfTheOrigin", 3e16, -3e16, true},
+        {"FarOnAnotherLattice", 1e17, -1e17, false},
+    };
+    for (const auto& c : cases) {
+        const std::string output = (dir_ / c.name).string();
+        ASSERT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST 30 " + Number(c.x) + " " +
+                      Number(c.y)),
+                  0)
+            << Lines(messages_);
+        const GdalCorner grid = ReadCorner(output);
+        EXPECT_EQ(grid.cellSize, cell) << c.name;
+        EXPECT_EQ(Offset(grid.left, cell), Offset(c.x, cell)) << c.name << ": left " << Number(grid.left);
+        EXPECT_EQ(Offset(grid.top, cell), Offset(c.y, cell)) << c.name << ": top " << Number(grid.top);
+        EXPECT_LE(grid.left, unregistered.left) << c.name;
+        EXPECT_GT(grid.left, unregistered.left - cell) << c.name;
+        EXPECT_GE(grid.top, unregistered.top) << c.name;
+        EXPECT_LT(grid.top, unregistered.top + cell) << c.name;
+        const double right = grid.left + grid.columns * cell, bottom = grid.top - grid.rows * cell;
+        EXPECT_GT(right, unregistered.left + (unregistered.columns - 1) * cell) << c.name;
+        EXPECT_LT(right, unregistered.left + (unregistered.columns + 1) * cell) << c.name;
+        EXPECT_LT(bottom, unregistered.top - (unregistered.rows - 1) * cell) << c.name;
+        EXPECT_GT(bottom, unregistered.top - (unregistered.rows + 1) * cell) << c.name;
+        if (!c.onTheTapLattice) continue;
+        GDALDataset* result = GDALDataset::Open(output.c_str(), GDAL_OF_RASTER);
+        ASSERT_NE(result, nullptr);
+        const std::string reference = (dir_ / (std::string(c.name) + ".tif")).string();
+        const std::string command = "gdalwarp -q -et 0 -tap -tr 30 30 -t_srs '" + std::string(result->GetProjectionRef()) +
+                                    "' " + elev.string() + " " + reference;
+        GDALClose(result);
+        ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
+        const GdalCorner gdalwarp = ReadCorner(reference);
+        EXPECT_EQ(grid.left, gdalwarp.left) << c.name;
+        EXPECT_EQ(grid.top, gdalwarp.top) << c.name;
+        EXPECT_EQ(grid.columns, gdalwarp.columns) << c.name;
+        EXPECT_EQ(grid.rows, gdalwarp.rows) << c.name;
+    }
+}
+
+// ---- room for a float output ----
+
+class FixedFreeSpace : public FreeSpace {
+public:
+    explicit FixedFreeSpace(std::optional<std::uint64_t> bytes) : bytes_(bytes) {}
+    std::optional<std::uint64_t> AvailableBytes(const fs::path& folder) const override {
+        asked.push_back(folder);
+        return bytes_;
+    }
+    mutable std::vector<fs::path> asked;
+
+private:
+    std::optional<std::uint64_t> bytes_;
+};
+
+std::uintmax_t FolderBytes(const fs::path& folder) {
+    std::uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+    return bytes;
+}
+
+const char* const kUtm13 = "PROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n";
+
+// The refusal gives what the output needs, which covers what it takes once
+// written, and what the folder has; an output that just fits is written.
+TEST_F(EngineTest, AFloatOutputLargerThanTheFreeSpaceOfItsFolderIsRefused) {
+    const fs::path input = SmoothUtmGrid("smooth", 300);
+    const std::string prj = ProjectionFile("same.prj", kUtm13, kUtm13);
+    const fs::path output = dir_ / "out";
+    const GridRequest request =
+        GridRequest::FromWords({"GRID", input.string(), output.string(), prj, "NEAREST", "10"});
+    auto refusal = [&](std::uint64_t available) -> std::string {
+        try {
+            GridProjector::Project(request, messages_, FixedFreeSpace(available));
+        } catch (const EngineError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    const std::string message = refusal(1000);
+    std::smatch needs;
+    ASSERT_TRUE(std::regex_search(message, needs, std::regex("needs ([0-9]+) bytes"))) << message;
+    EXPECT_NE(message.find(output.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("has only 1000 bytes free"), std::string::npos) << message;
+    EXPECT_NE(message.find("folder " + dir_.Path().string() + " "), std::string::npos) << message;
+    ExpectNothingLeftOf(output);
+    const std::uint64_t needed = std::stoull(needs[1]);
+    EXPECT_NE(refusal(needed - 1), "") << "one byte short";
+    ExpectNothingLeftOf(output);
+
+    const FixedFreeSpace justEnough(needed);
+    GridProjector::Project(request, messages_, justEnough);
+    ASSERT_EQ(justEnough.asked.size(), 1u);
+    EXPECT_EQ(justEnough.asked[0], dir_.Path());
+    const GdalCorner written = ReadCorner(output.string());
+    EXPECT_EQ(written.columns, 900);
+    EXPECT_EQ(written.rows, 900);
+    EXPECT_GE(needed, FolderBytes(output));
+    EXPECT_LE(needed, FolderBytes(output) + 64) << "the estimate is the files, to a few index entries";
+}
+
+// The same on a real file system: a small tmpfs, mounted in a mount
+// namespace of its own so that nothing outlives the test.
+TEST_F(EngineTest, AFloatOutputLargerThanASmallFileSystemIsRefused) {
+    const fs::path input = SmoothUtmGrid("smooth", 300);
+    const std::string prj = ProjectionFile("same.prj", kUtm13, kUtm13);
+    const fs::path small = dir_ / "small";
+    fs::create_directory(small);
+    using quarnet::testing::ShellQuote;
+    const std::string vel = std::string(QUARNET_BIN_DIR) + "/vel";
+    auto project = [&](const std::string& name, const std::string& cellSize) {
+        return vel + " -c " + ShellQuote("Project Grid " + input.string() + " " + (small / name).string() + " " + prj +
+                                         " NEAREST " + cellSize) + "; echo status $?; ";
+    };
+    const std::string script = "mount -t tmpfs -o size=1m tmpfs " + ShellQuote(small.string()) + " || exit 99; " +
+                               project("big", "10") + project("fits", "60") + "echo left:; ls -A " +
+                               ShellQuote(small.string());
+    const auto result = quarnet::testing::RunCommand("unshare -rm sh -c " + ShellQuote(script) + " 2>&1");
+    if (result.status == 99 || result.output.find("Project Grid") == std::string::npos) {
+        GTEST_SKIP() << "no tmpfs can be mounted here: " << result.output;
+    }
+    const std::string out = result.output;
+    const std::size_t fits = out.find("Project Grid " + input.string() + " " + (small / "fits").string());
+    ASSERT_NE(fits, std::string::npos) << out;
+    const std::string big = out.substr(0, fits);
+    EXPECT_NE(big.find("the output " + (small / "big").string() + " needs "), std::string::npos) << big;
+    EXPECT_NE(big.find("has only 1048576 bytes (1.0 MiB) free"), std::string::npos) << big;
+    EXPECT_NE(big.find("status 1"), std::string::npos) << big;
+    EXPECT_NE(out.find("status 0", fits), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.find("left:")), "left:\nfits\n") << "the refused output left nothing";
+}
+
+// ---- shifts ----
+
+// XSHIFT and YSHIFT move the output by their value in the units of the
+// output section. GDAL reads the corner in the section's units (arc-seconds
+// as degrees), and the false origin where prj.adf carries it folded in.
+TEST_F(EngineTest, ShiftsMoveTheOutputInTheUnitsOfItsSection) {
+    const fs::path elev = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
+    const std::string albers = "29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n";
+    const struct {
+        const char* name;
+        std::string head, parameters;
+        const char* cellSize;
+        const char* shifts;
+        double dx, dy;           // in GDAL's coordinates
+        bool gdalReadsTheShift;  // in the false origin
+    } cases[] = {
+        {"StatePlaneInFeet", "PROJECTION STATEPLANE\nFIPSZONE 1001\nDATUM NAD83\nUNITS FEET\n", "", "100",
+         "XSHIFT 1000\nYSHIFT -500\n", 1000, -500, false},
+        {"StatePlaneInMetres", "PROJECTION STATEPLANE\nFIPSZONE 1001\nDATUM NAD83\nUNITS METERS\n", "", "50",
+         "XSHIFT 1000\nYSHIFT -500\n", 1000, -500, false},
+        {"UtmInFeet", "PROJECTION UTM\nZONE 17\nDATUM NAD83\nUNITS FEET\n", "", "100", "XSHIFT 1000\nYSHIFT -500\n",
+         1000, -500, true},
+        {"AlbersInFeet", "PROJECTION ALBERS\nDATUM NAD83\nUNITS FEET\n", albers, "100", "XSHIFT 1000\nYSHIFT -500\n",
+         1000, -500, true},
+        {"GeographicInSeconds", "PROJECTION GEOGRAPHIC\nDATUM NAD83\nUNITS DS\n", "", "1",
+         "XSHIFT 3600\nYSHIFT -1800\n", 1, -0.5, false},
+    };
+    auto project = [&](const std::string& name, const std::string& section, const char* cellSize) {
+        const std::string output = (dir_ / name).string();
+        const std::string prj = ProjectionFile(name + ".prj", OwnSection(elev), section);
+        EXPECT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST " + cellSize + " 0 0"), 0)
+            << Lines(messages_);
+        return output;
+    };
+    auto falseOrigin = [](const std::string& path) {
+        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER);
+        const OGRSpatialReference* srs = dataset ? dataset->GetSpatialRef() : nullptr;
+        const std::array<double, 2> origin = {srs ? srs->GetProjParm(SRS_PP_FALSE_EASTING) : NAN,
+                                              srs ? srs->GetProjParm(SRS_PP_FALSE_NORTHING) : NAN};
+        if (dataset) GDALClose(dataset);
+        return origin;
+    };
+    for (const auto& c : cases) {
+        const std::string plain = project(std::string(c.name) + "-plain", c.head + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const std::string shifted =
+            project(std::string(c.name) + "-shifted", c.head + c.shifts + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const GdalCorner before = ReadCorner(plain), after = ReadCorner(shifted);
+        EXPECT_NEAR(after.left - before.left, c.dx, 1e-9 * std::fabs(c.dx)) << c.name;
+        EXPECT_NEAR(after.top - before.top, c.dy, 1e-9 * std::fabs(c.dy)) << c.name;
+        EXPECT_EQ(after.columns, before.columns) << c.name;
+        EXPECT_EQ(after.rows, before.rows) << c.name;
+        if (!c.gdalReadsTheShift) continue;
+        const auto from = falseOrigin(plain), to = falseOrigin(shifted);
+        EXPECT_NEAR(to[0] - from[0], c.dx, 1e-6) << c.name << ": GDAL's false easting";
+        EXPECT_NEAR(to[1] - from[1], c.dy, 1e-6) << c.name << ": GDAL's false northing";
     }
 }
 

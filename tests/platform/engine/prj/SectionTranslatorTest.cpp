@@ -157,6 +157,32 @@ TEST(SectionTranslator, UnitsScaleTheCoordinatesAndTheFalseOriginIsInMetres) {
     EXPECT_NEAR((feet[0] - origin[0]) * kUsFoot, 1000.0, 1e-4);
 }
 
+// XSHIFT and YSHIFT move the coordinates by their value in the section's
+// units, whatever the units; the false origin lines stay in metres.
+TEST(SectionTranslator, ShiftsAreInTheUnitsOfTheSection) {
+    const Lines albers = {"29 30 00", "45 30 00", "-96 00 00", "23 00 00", "0", "0"};
+    struct Case {
+        Lines subcommands;
+        Lines parameters;
+    };
+    const Case cases[] = {
+        {{"PROJECTION ALBERS", "UNITS METERS", "DATUM NAD83"}, albers},
+        {{"PROJECTION ALBERS", "UNITS FEET", "DATUM NAD83"}, albers},
+        {{"PROJECTION ALBERS", "UNITS 3.28083333333", "DATUM NAD83"}, albers},
+        {{"PROJECTION UTM", "ZONE 18", "UNITS FEET", "DATUM NAD83"}, {}},
+        {{"PROJECTION STATEPLANE", "FIPSZONE 3104", "UNITS FEET", "DATUM NAD83"}, {}},
+        {{"PROJECTION STATEPLANE", "FIPSZONE 3104", "DATUM NAD27"}, {}},
+    };
+    for (const Case& c : cases) {
+        Lines shifted = c.subcommands;
+        shifted.insert(shifted.end(), {"XSHIFT 1000", "YSHIFT -250.5"});
+        const auto before = Project(*Translate(Section(c.subcommands, c.parameters)), -75, 41);
+        const auto after = Project(*Translate(Section(shifted, c.parameters)), -75, 41);
+        EXPECT_NEAR(after[0] - before[0], 1000, 1e-6) << c.subcommands[0] << " " << c.subcommands[1];
+        EXPECT_NEAR(after[1] - before[1], -250.5, 1e-6) << c.subcommands[0] << " " << c.subcommands[1];
+    }
+}
+
 TEST(SectionTranslator, GeographicUnitsQuadrantsAndShifts) {
     struct Case {
         Lines subcommands;
@@ -172,6 +198,8 @@ TEST(SectionTranslator, GeographicUnitsQuadrantsAndShifts) {
         {{"PROJECTION GEOGRAPHIC", "UNITS DD", "XSHIFT 100", "YSHIFT -1", "DATUM WGS84"}, 2, 38},
         {{"PROJECTION GEOGRAPHIC", "QUADRANT SW", "XSHIFT 1", "YSHIFT 2", "DATUM WGS84"}, 99, -37},
         {{"PROJECTION GEOGRAPHIC", "UNITS DS", "XSHIFT 3600", "DATUM NAD27"}, -97 * 3600.0, 39 * 3600.0},
+        {{"PROJECTION GEOGRAPHIC", "UNITS DM", "XSHIFT 30", "YSHIFT -60", "DATUM WGS84"}, -98 * 60.0 + 30, 38 * 60.0},
+        {{"PROJECTION GEOGRAPHIC", "UNITS RADIANS", "YSHIFT 1", "DATUM WGS84"}, -98 * M_PI / 180, 39 * M_PI / 180 + 1},
     };
     const auto wgs84 = Translate(Section({"PROJECTION GEOGRAPHIC", "UNITS DD", "DATUM WGS84"}));
     for (const Case& c : cases) {
