@@ -15,12 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/BandCellType.h"
 #include "platform/engine/BandWarper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileSystemFreeSpace.h"
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/GdalHandles.h"
+#include "platform/engine/GridCompanions.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/OutputRoom.h"
 #include "platform/engine/OutputShape.h"
@@ -34,9 +36,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The output grid: its shape in the output system.
+// The output grid: its shape in the output system, and the type of the bands it is warped into.
 struct OutputGrid {
     grid::GridSpec spec;
+    BandCellType band;
     std::string wkt;
 };
 
@@ -107,6 +110,7 @@ OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const s
     output.spec.columns = shape.columns;
     output.spec.rows = shape.rows;
     output.spec.cellType = CellTypeOf(source.GetRasterBand(1)->GetRasterDataType());
+    output.band = BandCellTypeOf(source.GetRasterBand(1)->GetRasterDataType());
     output.wkt = outputWkt;
     return output;
 }
@@ -114,15 +118,12 @@ OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const s
 // A band of output rows as an in-memory dataset that the warper fills.
 DatasetPtr MakeBand(const OutputGrid& output, int firstRow, int rowCount) {
     GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-    const GDALDataType type = output.spec.cellType == grid::CellType::Float ? GDT_Float32 : GDT_Int32;
-    DatasetPtr band(memory->Create("", output.spec.columns, rowCount, 1, type, nullptr));
+    DatasetPtr band(memory->Create("", output.spec.columns, rowCount, 1, output.band.type, nullptr));
     double transform[6] = {output.spec.left, output.spec.cellSize, 0, output.spec.top - firstRow * output.spec.cellSize,
                            0, -output.spec.cellSize};
     band->SetGeoTransform(transform);
     band->SetProjection(output.wkt.c_str());
-    const double noData = output.spec.cellType == grid::CellType::Float ? static_cast<double>(grid::kFloatNoData)
-                                                                        : static_cast<double>(grid::kIntegerNoData);
-    band->GetRasterBand(1)->SetNoDataValue(noData);
+    band->GetRasterBand(1)->SetNoDataValue(output.band.noData);
     return band;
 }
 
@@ -134,7 +135,7 @@ struct BandCells {
     std::vector<std::int32_t> integers;
 };
 
-BandCells ReadBand(GDALDataset& band, grid::CellType type) {
+BandCells ReadBand(GDALDataset& band, grid::CellType type, const BandCellType& bandType) {
     BandCells cells;
     cells.rows = band.GetRasterYSize();
     const std::size_t count = static_cast<std::size_t>(band.GetRasterXSize()) * cells.rows;
@@ -151,6 +152,7 @@ BandCells ReadBand(GDALDataset& band, grid::CellType type) {
                                         cells.rows, isFloat ? GDT_Float32 : GDT_Int32, 0, 0) != CE_None) {
         throw EngineError("Project: reading a warped band failed.");
     }
+    if (!isFloat) ToWriterNoData(cells.integers, bandType);
     return cells;
 }
 
@@ -209,11 +211,14 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     const OutputGrid plan = PlanOutput(*source, sourceWkt, outputWkt, request, output);
     std::string prjAdf = prj::PrjAdfText(sections.output);
     CheckRoomForOutput(output, plan.spec, prjAdf.size(), freeSpace);
+    const GridCompanions companions(*source->GetRasterBand(1), plan.spec.cellType, request.resampling);
 
     PartialFolder partial(output);
+    std::optional<std::size_t> valueTableRows;
     {
         grid::GridWriter writer(partial.Path(), plan.spec);
         writer.SetProjectionText(std::move(prjAdf));
+        companions.Prepare(writer, output.filename().string());
         const int bandRows = BandRows(plan.spec.columns);
         std::unique_ptr<BandWarper> warper;
         // The writer takes one band while the next is warped: at most two
@@ -224,19 +229,21 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
             DatasetPtr band = MakeBand(plan, firstRow, rowCount);
             if (!warper) warper = std::make_unique<BandWarper>(*source, sourceWkt, *band, request.resampling, errors);
             warper->Warp(*band);
-            auto cells = std::make_shared<BandCells>(ReadBand(*band, plan.spec.cellType));
+            auto cells = std::make_shared<BandCells>(ReadBand(*band, plan.spec.cellType, plan.band));
             band.reset();
             if (writing.valid()) writing.get();
             writing = std::async(std::launch::async, [&writer, cells] { WriteBand(writer, *cells); });
         }
         if (writing.valid()) writing.get();
         writer.Finish();
+        valueTableRows = writer.ValueTableRows();
     }
     partial.CommitAs(output);
     for (const auto& warning : errors.Warnings()) out.Add(std::string(kWarningPrefix) + warning);
     out.Add("Project: " + request.input + " projected to " + output.string() + ", " + std::to_string(plan.spec.columns) +
             " x " + std::to_string(plan.spec.rows) + " cells of " + CPLSPrintf("%.10g", plan.spec.cellSize) + ", " +
             GridRequest::MethodName(request.resampling) + " resampling.");
+    companions.Complete(output, valueTableRows, out);
 }
 
 }  // namespace vel

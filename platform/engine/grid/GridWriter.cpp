@@ -14,7 +14,9 @@
 #include "platform/engine/grid/GridGeometry.h"
 #include "platform/engine/grid/GridHeaderFiles.h"
 #include "platform/engine/grid/GridStatistics.h"
+#include "platform/engine/grid/GridTableFiles.h"
 #include "platform/engine/grid/TileWriter.h"
+#include "platform/engine/grid/ValueCounts.h"
 
 namespace vel::grid {
 namespace {
@@ -74,6 +76,9 @@ struct GridWriter::State {
     fs::path folder;
     GridSpec spec;
     std::optional<std::string> projectionText;
+    std::optional<std::pair<std::string, ColourMap>> colourMap;  // grid name, colours
+    std::optional<ValueCounts> valueCounts;
+    std::optional<std::size_t> valueTableRows;
     std::vector<float> floatBand;
     std::vector<std::int32_t> integerBand;
     int rowsInBand = 0;
@@ -133,6 +138,9 @@ struct GridWriter::State {
             std::copy_n(values + row * columns, columns, bandRow.begin());
             MarkNaNAsNoData(bandRow);
             statistics.AddRow(std::span<const Cell>(bandRow));
+            if constexpr (std::is_same_v<Cell, std::int32_t>) {
+                if (valueCounts) valueCounts->AddRow(std::span<const Cell>(bandRow));
+            }
             ++rowsInBand;
             ++rowsWritten;
             if (rowsInBand == kBlockHeight) FlushBand<Cell>();
@@ -207,6 +215,12 @@ struct GridWriter::State {
         WriteBoundsFile(folder, spec);
         WriteStatisticsFile(folder, statistics.Summarize());
         if (projectionText) WriteProjectionFile(folder, *projectionText);
+        if (colourMap) WriteColourMapFile(folder, colourMap->first, colourMap->second);
+        if (valueCounts) {
+            const std::vector<ValueCount> values = valueCounts->Sorted();
+            WriteValueTableFile(folder, values);
+            valueTableRows = values.size();
+        }
         // Last: a folder is taken for a grid only once its header exists.
         WriteHeaderFile(folder, spec);
     }
@@ -226,6 +240,23 @@ GridWriter::~GridWriter() = default;
 void GridWriter::SetProjectionText(std::string prjAdfText) {
     state_->CheckUsable();
     state_->projectionText = std::move(prjAdfText);
+}
+
+void GridWriter::SetColourMap(std::string gridName, ColourMap colours) {
+    state_->CheckUsable();
+    if (gridName.empty() || gridName == "." || gridName == ".." || gridName.find('/') != std::string::npos) {
+        throw EngineError(state_->Where() + ": " + gridName + " cannot name a colour map file");
+    }
+    state_->colourMap.emplace(std::move(gridName), std::move(colours));
+}
+
+void GridWriter::KeepValueTable() {
+    state_->CheckUsable();
+    if (state_->spec.cellType != CellType::Integer) {
+        throw EngineError(state_->Where() + " holds float cells, which have no value table");
+    }
+    if (state_->rowsWritten > 0) throw EngineError(state_->Where() + ": a value table must be asked for before the rows");
+    if (!state_->valueCounts) state_->valueCounts.emplace();
 }
 
 void GridWriter::WriteRows(int rowCount, const float* values) {
@@ -252,6 +283,9 @@ void GridWriter::Finish() {
     state_->finished = true;
     state_->floatBand = {};
     state_->integerBand = {};
+    state_->valueCounts.reset();
 }
+
+std::optional<std::size_t> GridWriter::ValueTableRows() const { return state_->valueTableRows; }
 
 }  // namespace vel::grid

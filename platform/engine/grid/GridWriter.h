@@ -1,14 +1,16 @@
 #pragma once
 // Writes a grid in the grid folder layout (hdr.adf, w001001.adf,
-// w001001x.adf, dblbnd.adf, sta.adf and, when given, prj.adf) as its rows
-// arrive, top row first. At most one band of tile rows is held in memory, so
+// w001001x.adf, dblbnd.adf, sta.adf and, when asked for, prj.adf, vat.adf and
+// the colour map) as its rows arrive, top row first. At most one band of tile rows is held in memory, so
 // a grid of any size is written in bounded memory.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/engine/grid/ColourMap.h"
 #include "platform/engine/grid/GridSpec.h"
 
 namespace vel::grid {
@@ -24,6 +26,12 @@ public:
 
     // The projection description written as prj.adf by Finish.
     void SetProjectionText(std::string prjAdfText);
+    // The colour map written as <gridName>.clr by Finish. gridName is the
+    // grid's final name, which the folder being written may not have yet.
+    void SetColourMap(std::string gridName, ColourMap colours);
+    // Counts the cells of each value as the rows arrive, for vat.adf. Integer
+    // grids only: raises vel::EngineError for a float grid.
+    void KeepValueTable();
 
     // The next rowCount full rows (rowCount x columns values, row by row).
     // Cells without data hold kFloatNoData / kIntegerNoData. The overload
@@ -35,6 +43,9 @@ public:
     // statistics and the header. Raises vel::EngineError unless exactly
     // spec.rows rows were written.
     void Finish();
+    // After Finish: the number of rows of vat.adf (the distinct valid
+    // values); none when no value table was kept.
+    std::optional<std::size_t> ValueTableRows() const;
 
 private:
     struct State;

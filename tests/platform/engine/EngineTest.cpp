@@ -599,7 +599,8 @@ TEST_F(EngineTest, AFloatOutputLargerThanASmallFileSystemIsRefused) {
     EXPECT_NE(big.find("has only 1048576 bytes (1.0 MiB) free"), std::string::npos) << big;
     EXPECT_NE(big.find("status 1"), std::string::npos) << big;
     EXPECT_NE(out.find("status 0", fits), std::string::npos) << out;
-    EXPECT_EQ(out.substr(out.find("left:")), "left:\nfits\n") << "the refused output left nothing";
+    EXPECT_EQ(out.substr(out.find("left:")), "left:\nfits\ninfo\n")
+        << "the refused output left nothing; the grid that fits has its tables in info";
 }
 
 // ---- shifts ----

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/grid/GridInfoTables.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/GdalReadBack.h"
 #include "tests/support/TempDir.h"
 
 namespace vel::grid {
@@ -380,6 +382,48 @@ TEST(GridWriterTest, ProjectionTextIsWrittenVerbatimAndOnlyWhenGiven) {
     EXPECT_EQ(ReadWithGdal(temp / "without").projection, "");
 }
 
+// ---------------------------------------------------------------- value table and colour map
+
+// Written into a hidden folder that is renamed afterwards, as the engine does:
+// the colour map carries the final name, the value table counts the cells as
+// the rows stream past, and GDAL reads both back once the tables are registered.
+TEST(GridWriterTest, ValueTableAndColourMapReadBackByGdal) {
+    TempDir temp;
+    const GridSpec spec{300, 9, 1, 0, 9, CellType::Integer};
+    const std::vector<std::int32_t> cells = IntegerCells(spec.columns, spec.rows, -40, 120, 20);
+    const ColourMap colours = {{0, 10, 20, 30}, {3, 255, 0, 128}};
+    std::optional<std::size_t> rows;
+    {
+        GridWriter writer(temp / ".final.partial", spec);
+        writer.KeepValueTable();
+        writer.SetColourMap("final", colours);
+        for (int row = 0; row < spec.rows; row += 2) {
+            writer.WriteRows(std::min(2, spec.rows - row), cells.data() + static_cast<std::size_t>(row) * spec.columns);
+        }
+        writer.Finish();
+        rows = writer.ValueTableRows();
+    }
+    fs::rename(temp / ".final.partial", temp / "final");
+    EXPECT_TRUE(fs::exists(temp / "final" / "final.clr"));
+    RegisterGridTables(temp / "final", rows);
+
+    const quarnet::testing::ValueCounts counted = quarnet::testing::CountCellsWithGdal(temp / "final");
+    EXPECT_GT(counted.size(), 10u);
+    EXPECT_EQ(rows, counted.size());
+    EXPECT_EQ(quarnet::testing::ReadValueTableWithGdal(temp / "final"), counted);
+    using quarnet::testing::Colour;
+    EXPECT_EQ(quarnet::testing::ReadColourTableWithGdal(temp / "final"),
+              (std::vector<Colour>{{10, 20, 30, 255}, {0, 0, 0, 0}, {0, 0, 0, 0}, {255, 0, 128, 255}}));
+}
+
+TEST(GridWriterTest, WithoutAValueTableOrColourMapNoneIsWritten) {
+    TempDir temp;
+    const std::vector<std::int32_t> cells = {0, 1, 2};
+    WriteGrid(temp / "grid", GridSpec{3, 1, 1, 0, 1, CellType::Integer}, cells, {1});
+    EXPECT_FALSE(fs::exists(temp / "grid" / "vat.adf"));
+    EXPECT_TRUE(quarnet::testing::ReadColourTableWithGdal(temp / "grid").empty());
+}
+
 // ---------------------------------------------------------------- refusals
 
 TEST(GridWriterTest, ConstructorRefusesFoldersItCannotCreateAndInvalidSpecs) {
@@ -432,6 +476,8 @@ TEST(GridWriterTest, RowCountAndCellTypeMisuseIsRefused) {
          }},
         {"negative row count", [&](GridWriter& w) { w.WriteRows(-1, floats.data()); }},
         {"integer rows for a float grid", [&](GridWriter& w) { w.WriteRows(1, integers.data()); }},
+        {"value table of a float grid", [](GridWriter& w) { w.KeepValueTable(); }},
+        {"colour map named with a folder", [](GridWriter& w) { w.SetColourMap("a/b", {}); }},
         {"rows after finish",
          [&](GridWriter& w) {
              w.WriteRows(10, floats.data());

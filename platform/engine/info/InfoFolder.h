@@ -1,0 +1,36 @@
+#pragma once
+// Registers tables in a workspace's info folder: their arc.dir records,
+// field definitions (arcNNNN.nit) and data paths (arcNNNN.dat). Every dataset
+// of the workspace shares arc.dir, and other processes may register tables in
+// it at the same moment, so a registration holds an exclusive lock on arc.dir
+// from reading it until its last record is written.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/engine/info/InfoTable.h"
+
+namespace vel::info {
+
+class InfoFolder {
+public:
+    // The info folder of workspace; it and its arc.dir are created when a
+    // registration finds none.
+    explicit InfoFolder(std::filesystem::path workspace);
+
+    const std::filesystem::path& Path() const { return path_; }
+
+    // In one locked pass: registers each table, reusing the number of an
+    // active record of the same name (later active twins are marked deleted,
+    // so no reader finds a stale one first), and marks the active records
+    // named in retire deleted. A table's .nit and .dat are in place before
+    // its record becomes visible. Raises EngineError naming the table or file.
+    void Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire = {});
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace vel::info

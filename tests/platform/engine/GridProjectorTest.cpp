@@ -1,0 +1,345 @@
+// What a projected grid keeps of its input beyond the cell values: the band
+// type GDAL presents, its colour table and its value attribute table. Every
+// output is read back with GDAL; cells are compared with gdalwarp's.
+
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/grid/GridWriter.h"
+#include "tests/support/DatasetFixtures.h"
+#include "tests/support/GdalReadBack.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace vel {
+namespace {
+
+namespace fs = std::filesystem;
+using quarnet::testing::CountCellsWithGdal;
+using quarnet::testing::ReadColourTableWithGdal;
+using quarnet::testing::ReadValueTableWithGdal;
+using quarnet::testing::SampleData;
+using quarnet::testing::TempDir;
+
+struct DatasetCloser {
+    void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+Dataset Open(const fs::path& path) {
+    Dataset dataset(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    EXPECT_TRUE(dataset) << "GDAL cannot open " << path;
+    return dataset;
+}
+
+std::vector<double> Cells(GDALDataset& dataset) {
+    const int w = dataset.GetRasterXSize(), h = dataset.GetRasterYSize();
+    std::vector<double> cells(static_cast<std::size_t>(w) * h);
+    EXPECT_EQ(dataset.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, cells.data(), w, h, GDT_Float64, 0, 0), CE_None);
+    return cells;
+}
+
+std::string Number(double value) {
+    std::ostringstream text;
+    text.precision(17);
+    text << value;
+    return text.str();
+}
+
+// Against gdalwarp, both transform every cell exactly: the interpolated
+// transformation depends on how each program cuts the output into chunks.
+class ExactTransformation {
+public:
+    ExactTransformation() { setenv("VEL_WARP_ERROR_THRESHOLD", "0", 1); }
+    ~ExactTransformation() { unsetenv("VEL_WARP_ERROR_THRESHOLD"); }
+};
+
+constexpr const char* kUtm13PrjAdf =
+    "Projection    UTM\nZone          13\nDatum         NAD83\nSpheroid      GRS80\nUnits         METERS\n"
+    "Zunits        NO\nParameters    \n";
+
+class GridProjectorTest : public ::testing::Test {
+protected:
+    GridProjectorTest() {
+        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+        GDALAllRegister();
+    }
+
+    int Run(const std::string& line) {
+        messages_.RemoveAll();
+        return engine_.Command(&messages_, line);
+    }
+    std::string Lines() const {
+        std::string text;
+        for (int i = 0; i < messages_.Count(); ++i) text += messages_.Element(i) + "\n";
+        return text;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    std::string UtmToGeographic() {
+        return Write("utm13.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                                  "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
+    }
+    std::string Gda94UtmToGeographic() {
+        return Write("gda94.prj", "INPUT\nPROJECTION UTM\nZONE 55\nDATUM GDA94\nUNITS METERS\nYSHIFT 10000000\n"
+                                  "PARAMETERS\nOUTPUT\nPROJECTION GEOGRAPHIC\nDATUM GDA94\nUNITS DD\nPARAMETERS\nEND\n");
+    }
+    std::string Gda94GeographicToUtm() {
+        return Write("gda94utm.prj", "INPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM GDA94\nPARAMETERS\n"
+                                     "OUTPUT\nPROJECTION UTM\nZONE 55\nUNITS METERS\nDATUM GDA94\nPARAMETERS\nEND\n");
+    }
+
+    TempDir dir_;
+    Engine engine_;
+    MessageList messages_;
+};
+
+// ---------------------------------------------------------------- band type
+
+// A 120 x 120 UTM grid of 6 x 6 squares of two values, with a patch of no-data:
+// steps that Bilinear and Cubic resample, and that Cubic overshoots.
+fs::path MakeSquares(const fs::path& folder, std::int32_t low, std::int32_t high) {
+    const grid::GridSpec spec{120, 120, 30, 400000, 4500000, grid::CellType::Integer};
+    grid::GridWriter writer(folder, spec);
+    writer.SetProjectionText(kUtm13PrjAdf);
+    std::vector<std::int32_t> row(spec.columns);
+    for (int r = 0; r < spec.rows; ++r) {
+        for (int c = 0; c < spec.columns; ++c) {
+            const bool empty = r >= 50 && r < 62 && c >= 50 && c < 62;
+            row[static_cast<std::size_t>(c)] = empty ? grid::kIntegerNoData : ((r / 6 + c / 6) % 2 ? high : low);
+        }
+        writer.WriteRows(1, row.data());
+    }
+    writer.Finish();
+    return folder;
+}
+
+const char* GdalwarpMethod(const std::string& method) {
+    return method == "CUBIC" ? "cubic" : method == "BILINEAR" ? "bilinear" : "near";
+}
+
+// gdalwarp onto the grid and system of result, its output type and no-data
+// taken from the input as gdalwarp does by itself.
+std::string GdalwarpOnto(GDALDataset& result, const std::string& method, const fs::path& input,
+                         const fs::path& reference) {
+    double t[6];
+    result.GetGeoTransform(t);
+    const int w = result.GetRasterXSize(), h = result.GetRasterYSize();
+    return "gdalwarp -q -et 0 -r " + std::string(GdalwarpMethod(method)) + " -t_srs " +
+           quarnet::testing::ShellQuote(result.GetProjectionRef()) + " -te " + Number(t[0]) + " " +
+           Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) + " -tr " + Number(t[1]) +
+           " " + Number(-t[5]) + " " + input.string() + " " + reference.string();
+}
+
+struct Comparison {
+    std::size_t compared = 0, equal = 0, offByOne = 0, further = 0;
+};
+
+// Cells whose kernel reaches past the edge of the data are made from part of
+// a kernel, whose shape depends on how the warp was cut into chunks; for the
+// interpolating methods only the cells away from such edges are compared.
+Comparison Compare(const std::vector<double>& ours, const std::vector<double>& theirs, int w, int h,
+                   double noData, int margin) {
+    auto nearEdge = [&](int x, int y) {
+        for (int dy = -margin; dy <= margin; ++dy) {
+            for (int dx = -margin; dx <= margin; ++dx) {
+                const int xx = x + dx, yy = y + dy;
+                if (xx < 0 || yy < 0 || xx >= w || yy >= h) return true;
+                if (theirs[static_cast<std::size_t>(yy) * w + xx] == noData) return true;
+            }
+        }
+        return false;
+    };
+    Comparison result;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (margin > 0 && nearEdge(x, y)) continue;
+            const std::size_t i = static_cast<std::size_t>(y) * w + x;
+            ++result.compared;
+            const double difference = std::abs(ours[i] - theirs[i]);
+            if (difference == 0) ++result.equal;
+            else if (difference <= 1 && ours[i] != noData && theirs[i] != noData) ++result.offByOne;
+            else ++result.further;
+        }
+    }
+    return result;
+}
+
+TEST_F(GridProjectorTest, IntegerGridsKeepTheirBandTypeAndAgreeWithGdalwarp) {
+    const ExactTransformation exact;
+    const struct Case {
+        const char* name;
+        std::int32_t low, high;
+        const char* method;
+        GDALDataType type;
+        double lowest, highest;  // of valid cells of that type as a grid presents it
+    } cases[] = {
+        {"Byte, Nearest", 0, 250, "NEAREST", GDT_Byte, 0, 254},
+        {"Byte, Bilinear", 0, 250, "BILINEAR", GDT_Byte, 0, 254},
+        {"Byte, Cubic", 0, 250, "CUBIC", GDT_Byte, 0, 254},
+        {"Int16, Nearest", -32000, 32000, "NEAREST", GDT_Int16, -32767, 32767},
+        {"Int16, Bilinear", -32000, 32000, "BILINEAR", GDT_Int16, -32767, 32767},
+        {"Int16, Cubic", -32000, 32000, "CUBIC", GDT_Int16, -32767, 32767},
+        {"Int32, Cubic", -100000, 100000, "CUBIC", GDT_Int32, -2147483648.0, 2147483647.0},
+    };
+    const std::string prj = UtmToGeographic();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path input = MakeSquares(dir_ / ("in" + std::to_string(&c - cases)), c.low, c.high);
+        ASSERT_EQ(Open(input)->GetRasterBand(1)->GetRasterDataType(), c.type) << "the input as GDAL presents it";
+        const fs::path output = dir_ / ("out" + std::to_string(&c - cases));
+        ASSERT_EQ(Run("Project Grid " + input.string() + " " + output.string() + " " + prj + " " + c.method +
+                      " 0.0003 -106 40"),
+                  0)
+            << Lines();
+        const Dataset ours = Open(output);
+        ASSERT_TRUE(ours);
+        GDALRasterBand& band = *ours->GetRasterBand(1);
+        EXPECT_EQ(band.GetRasterDataType(), c.type) << GDALGetDataTypeName(band.GetRasterDataType());
+        const double noData = band.GetNoDataValue();
+        const std::vector<double> cells = Cells(*ours);
+        double lowest = INFINITY, highest = -INFINITY;
+        for (double cell : cells) {
+            if (cell == noData) continue;
+            lowest = std::min(lowest, cell);
+            highest = std::max(highest, cell);
+        }
+        EXPECT_GE(lowest, c.lowest);
+        EXPECT_LE(highest, c.highest);
+
+        const fs::path reference = dir_ / ("ref" + std::to_string(&c - cases) + ".tif");
+        const std::string command = GdalwarpOnto(*ours, c.method, input, reference);
+        ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
+        const Dataset theirs = Open(reference);
+        ASSERT_TRUE(theirs);
+        ASSERT_EQ(theirs->GetRasterXSize(), ours->GetRasterXSize());
+        ASSERT_EQ(theirs->GetRasterYSize(), ours->GetRasterYSize());
+        EXPECT_EQ(theirs->GetRasterBand(1)->GetRasterDataType(), c.type);
+        EXPECT_EQ(theirs->GetRasterBand(1)->GetNoDataValue(), noData) << "both mark empty cells alike";
+        const bool nearest = std::string(c.method) == "NEAREST";
+        const Comparison compared =
+            Compare(cells, Cells(*theirs), ours->GetRasterXSize(), ours->GetRasterYSize(), noData, nearest ? 0 : 3);
+        EXPECT_GT(compared.compared, cells.size() / 2);
+        EXPECT_EQ(compared.further, 0u) << compared.offByOne << " off by one, of " << compared.compared;
+        if (nearest) EXPECT_EQ(compared.equal, compared.compared);
+        if (std::string(c.method) == "CUBIC" && c.type != GDT_Int32) {
+            EXPECT_EQ(highest, c.highest) << "Cubic overshoots the steps and is clamped";
+            EXPECT_EQ(lowest, c.lowest) << "and below them";
+        }
+    }
+}
+
+// ---------------------------------------------------------------- colour table
+
+TEST_F(GridProjectorTest, TheColourTableIsKept) {
+    const struct {
+        const char* sample;
+        const char* method;
+    } cases[] = {
+        {"grid_abc3x1/abc3x1", "NEAREST"},
+        {"grid_abc3x1/abc3x1", "CUBIC"},
+        {"grid_abc3x1_uppercase/ABC3X1UC", "NEAREST"},  // its .CLR lies beside the grid folder
+    };
+    const std::string prj = Gda94UtmToGeographic();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sample) + ", " + c.method);
+        const fs::path input = SampleData() / c.sample;
+        const fs::path output = dir_ / (input.filename().string() + c.method);
+        ASSERT_EQ(Run("Project Grid " + input.string() + " " + output.string() + " " + prj + " " + c.method), 0)
+            << Lines();
+        const auto original = ReadColourTableWithGdal(input);
+        ASSERT_EQ(original.size(), 256u);
+        EXPECT_EQ(ReadColourTableWithGdal(output), original);
+        EXPECT_TRUE(fs::exists(output / (output.filename().string() + ".clr")));
+        EXPECT_NE(Lines().find("colour map of 256 entries was kept"), std::string::npos) << Lines();
+    }
+}
+
+// ---------------------------------------------------------------- value attribute table
+
+TEST_F(GridProjectorTest, NearestRecountsTheValueTableAndInterpolationDropsIt) {
+    const fs::path sample = SampleData() / "grid_teststa" / "teststa";
+    const std::string prj = Gda94GeographicToUtm();
+    fs::create_directory(dir_ / "ws");
+    const struct {
+        const char* name;
+        const char* output;
+        const char* method;
+        bool table;
+        const char* says;
+    } cases[] = {
+        {"Nearest", "near", "NEAREST", true, "a value attribute table of 3 values was written"},
+        {"Bilinear", "bilin", "BILINEAR", false, "no value attribute table was written: BILINEAR"},
+        // The name of a removed grid whose tables are still registered.
+        {"Nearest again, then removed", "again", "NEAREST", true, "value attribute table of 3 values"},
+        {"Cubic over the removed grid's name", "again", "CUBIC", false, "no value attribute table was written: CUBIC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path output = dir_ / "ws" / c.output;
+        fs::remove_all(output);
+        ASSERT_EQ(Run("Project Grid " + sample.string() + " " + output.string() + " " + prj + " " + c.method), 0)
+            << Lines();
+        EXPECT_NE(Lines().find(c.says), std::string::npos) << Lines();
+        EXPECT_EQ(Lines().find(kWarningPrefix), std::string::npos) << Lines();
+        if (c.table) {
+            const quarnet::testing::ValueCounts counted = CountCellsWithGdal(output);
+            EXPECT_EQ(counted.size(), 3u);
+            EXPECT_EQ(ReadValueTableWithGdal(output), counted);
+        } else {
+            EXPECT_EQ(ReadValueTableWithGdal(output), std::nullopt);
+            EXPECT_FALSE(fs::exists(output / "vat.adf"));
+        }
+    }
+}
+
+// Into the sample's own workspace: its tables stay as they were.
+TEST_F(GridProjectorTest, TablesJoinAnExistingWorkspace) {
+    fs::copy(SampleData() / "grid_teststa", dir_ / "ws", fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "ws")) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::permissions(dir_ / "ws", fs::perms::owner_write, fs::perm_options::add);
+    const fs::path sample = dir_ / "ws" / "teststa";
+    const auto before = ReadValueTableWithGdal(sample);
+    ASSERT_TRUE(before);
+    const fs::path output = dir_ / "ws" / "teststa_utm";
+    ASSERT_EQ(Run("Project Grid " + sample.string() + " " + output.string() + " " + Gda94GeographicToUtm()), 0) << Lines();
+    EXPECT_EQ(ReadValueTableWithGdal(output), CountCellsWithGdal(output));
+    EXPECT_EQ(ReadValueTableWithGdal(sample), before);
+}
+
+TEST_F(GridProjectorTest, AFailedRegistrationIsAWarningAndLeavesTheGrid) {
+    fs::create_directory(dir_ / "ws");
+    std::ofstream(dir_ / "ws" / "info") << "a file where the info folder belongs";
+    const fs::path output = dir_ / "ws" / "out";
+    ASSERT_EQ(Run("Project Grid " + (SampleData() / "grid_teststa" / "teststa").string() + " " + output.string() + " " +
+                  Gda94GeographicToUtm()),
+              0)
+        << Lines();
+    EXPECT_NE(Lines().find(std::string(kWarningPrefix) + "Project: the tables of " + output.string() +
+                           " were not registered"),
+              std::string::npos)
+        << Lines();
+    EXPECT_EQ(Open(output)->GetRasterBand(1)->GetRasterDataType(), GDT_Byte);
+    CPLPushErrorHandler(CPLQuietErrorHandler);  // GDAL says it finds no arc.dir
+    EXPECT_EQ(ReadValueTableWithGdal(output), std::nullopt);
+    CPLPopErrorHandler();
+}
+
+}  // namespace
+}  // namespace vel
