@@ -47,7 +47,9 @@ std::string ReadPrjAdfText(const fs::path& prjAdf) {
 }
 
 bool IsWellKnownTextForm(const std::string& text) {
-    const std::string start = UpperCase(Trim(text.substr(0, 16)));
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    const std::string start = UpperCase(text.substr(first, 8));
     for (const char* keyword : {"GEOGCS", "PROJCS", "LOCAL_CS", "COMPD_CS", "GEOCCS"}) {
         if (start.rfind(keyword, 0) == 0) return true;
     }

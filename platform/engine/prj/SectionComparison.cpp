@@ -192,7 +192,8 @@ private:
         if (first_.form == second_.form) {
             const std::size_t before = differences_.size();
             for (std::size_t i = 0; i < first_.values.size() && i < second_.values.size(); ++i) CompareValue(i);
-            if (differences_.size() > before || SameProjDefinition(first_.conversion.proj, second_.conversion.proj)) return;
+            if (differences_.size() > before || SameProjDefinition(first_.conversion.proj, second_.conversion.proj))
+                return;
         } else if (SameConversion(first_, second_)) {
             return;
         }

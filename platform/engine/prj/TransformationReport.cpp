@@ -56,7 +56,8 @@ ProjListPtr ListOperations(const ProjContext& context, const PJ* source, const P
     PJ_CONTEXT* ctx = context.get();
     const OperationFactoryPtr factory(proj_create_operation_factory_context(ctx, nullptr));
     if (!factory) throw NotReported{WithErrors("PROJ cannot list coordinate operations", context)};
-    proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(), PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
+    proj_operation_factory_context_set_spatial_criterion(ctx, factory.get(),
+                                                         PROJ_SPATIAL_CRITERION_PARTIAL_INTERSECTION);
     proj_operation_factory_context_set_grid_availability_use(ctx, factory.get(), grids);
     if (area) {
         proj_operation_factory_context_set_area_of_interest(ctx, factory.get(), area->west, area->south, area->east,
@@ -156,14 +157,16 @@ std::string AccuracyText(const OperationSummary& operation) {
 
 std::string Joined(const std::vector<std::string>& words) {
     std::string text;
-    for (std::size_t i = 0; i < words.size(); ++i) text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
     return text;
 }
 
 }  // namespace
 
 TransformationReport::TransformationReport(const std::string& sourceWkt, const std::string& targetWkt,
-                                           const std::optional<GeographicArea>& area) {
+                                           const std::optional<GeographicArea>& area)
+    : hasArea_(area.has_value()) {
     const ProjContext context;
     try {
         Find(context, sourceWkt, targetWkt, area);
@@ -172,8 +175,8 @@ TransformationReport::TransformationReport(const std::string& sourceWkt, const s
     }
 }
 
-void TransformationReport::Find(const ProjContext& context, const std::string& sourceWkt,
-                                const std::string& targetWkt, const std::optional<GeographicArea>& area) {
+void TransformationReport::Find(const ProjContext& context, const std::string& sourceWkt, const std::string& targetWkt,
+                                const std::optional<GeographicArea>& area) {
     const ProjPtr source = CreateCrs(context, sourceWkt, "input");
     const ProjPtr target = CreateCrs(context, targetWkt, "output");
     sameDatum_ = ShareDatum(context, source.get(), target.get());
@@ -200,13 +203,20 @@ void TransformationReport::AddTo(MessageList& out) const {
         out.Add("Project: no datum transformation: the input and the output system share their datum.");
         return;
     }
-    out.Add("Project: datum transformation " + used_->name + ", " + AccuracyText(*used_) +
-            (used_->ballpark ? "; a ballpark transformation, which may be off by many metres" : "") + ".");
+    out.Add(UsedLine());
     if (better_) {
         out.Add(std::string(kWarningPrefix) + "the more accurate datum transformation " + better_->name + " (" +
                 AccuracyText(*better_) + ") needs the grid " + Joined(better_->missingGrids) +
                 ", which is not installed; " + used_->name + " was used instead.");
     }
+}
+
+std::string TransformationReport::UsedLine() const {
+    std::string line = "Project: datum transformation " + used_->name + ", " + AccuracyText(*used_);
+    if (used_->ballpark) line += "; a ballpark transformation, which may be off by many metres";
+    // Without an area of interest PROJ picks a transformation point by point.
+    if (!hasArea_) line += "; the extent of the input is not known in degrees, so PROJ may use others in places";
+    return line + ".";
 }
 
 std::optional<GeographicArea> TransformationReport::AreaOf(GDALDataset& grid, const std::string& wkt) {

@@ -55,8 +55,10 @@ public:
 private:
     void Find(const ProjContext& context, const std::string& sourceWkt, const std::string& targetWkt,
               const std::optional<GeographicArea>& area);
+    std::string UsedLine() const;
 
     std::string failure_;  // why PROJ could not be asked; empty when it answered
+    bool hasArea_ = false;
     bool sameDatum_ = false;
     std::optional<OperationSummary> used_;
     std::optional<OperationSummary> better_;
