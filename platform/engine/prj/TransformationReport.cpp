@@ -137,13 +137,14 @@ bool IsMoreAccurate(const OperationSummary& candidate, const OperationSummary& u
     return candidate.accuracy >= 0 && (used.accuracy < 0 || candidate.accuracy < used.accuracy);
 }
 
-// The most accurate operation, in PROJ's order, that cannot be set up for want
-// of a grid and would do better than the one used.
+// The most accurate operation, in PROJ's order, that lacks a grid and would do
+// better than the one used. (Trying to set such an operation up would only
+// make PROJ complain of the missing grid.)
 std::optional<OperationSummary> BetterWithoutGrid(const ProjContext& context, PJ_OBJ_LIST* list,
                                                   const OperationSummary& used) {
     for (int i = 0; i < proj_list_get_count(list); ++i) {
         const ProjPtr operation(proj_list_get(context.get(), list, i));
-        if (!operation || IsInstantiable(context, operation.get())) continue;
+        if (!operation) continue;
         OperationSummary candidate = Summarise(context, operation.get());
         if (!candidate.missingGrids.empty() && IsMoreAccurate(candidate, used)) return candidate;
     }
@@ -187,6 +188,9 @@ void TransformationReport::Find(const ProjContext& context, const std::string& s
     const ProjListPtr usable = ListOperations(context, source.get(), target.get(), area, asTheWarp);
     used_ = FirstInstantiable(context, usable.get());
     if (!used_) throw NotReported{WithErrors("PROJ knows no transformation it can use between them", context)};
+    // Looking into the operations that lack a grid makes PROJ complain of it:
+    // only what it reported until now concerns the run.
+    projErrors_ = context.Errors();
     // Without an area every region's transformations compete: a grid of
     // another continent says nothing about this grid.
     if (!area) return;
@@ -199,6 +203,8 @@ void TransformationReport::AddTo(MessageList& out) const {
         out.Add("Project: the datum transformation cannot be reported: " + failure_ + ".");
         return;
     }
+    // What PROJ complained of on the way is the user's to see, not the terminal's.
+    for (const std::string& error : projErrors_) out.Add("Project: PROJ reported: " + error);
     if (sameDatum_) {
         out.Add("Project: no datum transformation: the input and the output system share their datum.");
         return;

@@ -58,6 +58,7 @@ private:
     std::string UsedLine() const;
 
     std::string failure_;  // why PROJ could not be asked; empty when it answered
+    std::vector<std::string> projErrors_;  // what PROJ reported while it answered
     bool hasArea_ = false;
     bool sameDatum_ = false;
     std::optional<OperationSummary> used_;

@@ -13,6 +13,7 @@
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/prj/TransformationReport.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -324,6 +325,21 @@ TEST_F(ProjectGridReportTest, TheDatumTransformationAndItsAccuracyAreReported) {
             << Lines();
         ExpectReadableGrid(output, c.name);
     }
+}
+
+// What PROJ says when it cannot answer reaches the message line, not the terminal.
+TEST(TransformationReportTest, WhatPROJCannotReadIsSaidWithItsReason) {
+    OGRSpatialReference wgs84;
+    ASSERT_EQ(wgs84.importFromEPSG(4326), OGRERR_NONE);
+    char* wkt = nullptr;
+    wgs84.exportToWkt(&wkt);
+    MessageList out;
+    prj::TransformationReport("GEOGCRS[\"broken\"", wkt, std::nullopt).AddTo(out);
+    CPLFree(wkt);
+    ASSERT_EQ(out.Count(), 1);
+    const std::string start = "Project: the datum transformation cannot be reported: PROJ cannot read the input system: ";
+    EXPECT_EQ(out.Element(0).rfind(start, 0), 0u) << out.Element(0);
+    EXPECT_GT(out.Element(0).size(), start.size() + 2) << "PROJ's own reason follows: " << out.Element(0);
 }
 
 }  // namespace
