@@ -28,8 +28,10 @@
 #include "platform/engine/OutputShape.h"
 #include "platform/engine/PartialFolder.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/prj/InputDescriptionCheck.h"
 #include "platform/engine/prj/ProjBridge.h"
 #include "platform/engine/prj/SectionTranslator.h"
+#include "platform/engine/prj/TransformationReport.h"
 
 namespace vel {
 namespace {
@@ -208,6 +210,8 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
     const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");
     DatasetPtr source = OpenInput(request.input, errors);
+    prj::CheckInputDescription(request.input, sections.input, out);
+    prj::TransformationReport(sourceWkt, outputWkt, prj::TransformationReport::AreaOf(*source, sourceWkt)).AddTo(out);
     const OutputGrid plan = PlanOutput(*source, sourceWkt, outputWkt, request, output);
     std::string prjAdf = prj::PrjAdfText(sections.output);
     CheckRoomForOutput(output, plan.spec, prjAdf.size(), freeSpace);

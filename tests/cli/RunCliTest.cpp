@@ -27,7 +27,7 @@ protected:
     std::string Quarnet(const std::string& args) const {
         return std::string(QUARNET_BIN_DIR) + "/quarnet " + args + " </dev/null";
     }
-    fs::path MakeUtmGrid(const std::string& name, int size) const {
+    fs::path MakeUtmGrid(const std::string& name, int size, const std::string& prjAdf = "") const {
         vel::grid::GridSpec spec;
         spec.columns = spec.rows = size;
         spec.cellSize = 30;
@@ -35,6 +35,7 @@ protected:
         spec.top = 4500000;
         const fs::path folder = dir_ / name;
         vel::grid::GridWriter writer(folder, spec);
+        if (!prjAdf.empty()) writer.SetProjectionText(prjAdf);
         std::vector<float> row(static_cast<std::size_t>(size), 7.25f);
         for (int r = 0; r < size; ++r) writer.WriteRows(1, row.data());
         writer.Finish();
@@ -91,6 +92,31 @@ TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {
     ASSERT_EQ(waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(fs::exists(output / "hdr.adf"));
+}
+
+// The engine's warning that the INPUT section does not describe the grid
+// makes the run end with warnings; the output is there all the same.
+TEST_F(RunCli, AnInputSectionThatDoesNotDescribeTheGridEndsWithWarnings) {
+    const struct {
+        const char* name;
+        const char* zone;
+        int status;
+    } cases[] = {{"the grid's own zone", "13", 0}, {"another zone", "14", 1}};
+    for (const auto& c : cases) {
+        const fs::path input = MakeUtmGrid(std::string("dem") + c.zone, 50,
+                                           "Projection    UTM\nZone          13\nDatum         NAD83\n"
+                                           "Units         METERS\nParameters\n");
+        const fs::path prj = dir_ / (std::string("zone") + c.zone + ".prj");
+        std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE " << c.zone << "\nDATUM NAD83\nPARAMETERS\n"
+                           << "OUTPUT\nPROJECTION GEOGRAPHIC\nDATUM NAD83\nPARAMETERS\nEND\n";
+        const fs::path output = dir_ / (std::string("geo") + c.zone);
+        const auto result = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " + output.string() +
+                                               " --prj " + prj.string() + " 2>/dev/null"));
+        EXPECT_EQ(result.status, c.status) << c.name << "\n" << result.output;
+        EXPECT_EQ(result.output.find("Warning: the input grid ") != std::string::npos, c.status == 1)
+            << c.name << "\n" << result.output;
+        EXPECT_TRUE(fs::exists(output / "hdr.adf")) << c.name;
+    }
 }
 
 }  // namespace

@@ -6,11 +6,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/prj/Spheroids.h"
@@ -24,13 +23,12 @@ namespace fs = std::filesystem;
     throw EngineError("&DESCRIBE: the dataset " + dataset + " " + what + ".");
 }
 
-fs::path FindPrjAdf(const std::string& dataset) {
+fs::path PrjAdfOf(const std::string& dataset) {
     std::error_code ec;
     if (!fs::is_directory(dataset, ec)) Fail(dataset, "does not exist");
-    for (const fs::directory_entry& entry : fs::directory_iterator(dataset, ec)) {
-        if (UpperCase(entry.path().filename().string()) == "PRJ.ADF" && entry.is_regular_file(ec)) return entry.path();
-    }
-    Fail(dataset, "has no prj.adf: its projection is not known");
+    const std::optional<fs::path> prjAdf = FindPrjAdf(dataset);
+    if (!prjAdf) Fail(dataset, "has no prj.adf: its projection is not known");
+    return *prjAdf;
 }
 
 std::vector<std::string> LinesOf(const std::string& text) {
@@ -45,13 +43,6 @@ std::vector<std::string> LinesOf(const std::string& text) {
         }
     }
     return lines;
-}
-
-bool IsWellKnownText(const std::string& firstLine) {
-    for (const char* start : {"GEOGCS", "PROJCS", "LOCAL_CS", "COMPD_CS", "GEOCCS"}) {
-        if (UpperCase(firstLine).rfind(start, 0) == 0) return true;
-    }
-    return false;
 }
 
 Description FromKeywords(const std::vector<std::string>& lines) {
@@ -132,15 +123,16 @@ Description FromWellKnownText(const std::string& text, const std::string& datase
 }  // namespace
 
 Description DescribeDataset(const std::string& datasetPath) {
-    const fs::path prjAdf = FindPrjAdf(datasetPath);
-    std::ifstream file(prjAdf, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file) Fail(datasetPath, "has a prj.adf that cannot be read");
-    const std::vector<std::string> lines = LinesOf(text.str());
+    std::string text;
+    try {
+        text = ReadPrjAdfText(PrjAdfOf(datasetPath));
+    } catch (const EngineError&) {
+        Fail(datasetPath, "has a prj.adf that cannot be read");
+    }
+    const std::vector<std::string> lines = LinesOf(text);
     if (lines.empty()) Fail(datasetPath, "has an empty prj.adf");
     const Description description =
-        IsWellKnownText(lines[0]) ? FromWellKnownText(text.str(), datasetPath) : FromKeywords(lines);
+        IsWellKnownTextForm(text) ? FromWellKnownText(text, datasetPath) : FromKeywords(lines);
     if (description.projection.empty()) Fail(datasetPath, "has a prj.adf without a Projection line");
     return description;
 }

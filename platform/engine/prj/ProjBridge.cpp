@@ -10,39 +10,14 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/prj/ProjContext.h"
+#include "platform/engine/prj/ProjHandles.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {
 namespace {
 
-struct ProjDeleter {
-    void operator()(PJ* object) const { proj_destroy(object); }
-};
-using ProjPtr = std::unique_ptr<PJ, ProjDeleter>;
-
-// One PROJ context for one call: quiet, its errors read by the caller, and
-// looking for PROJ's database where GDAL's own context looks.
-class Context {
-public:
-    Context() : context_(proj_context_create()) {
-        proj_log_level(context_, PJ_LOG_NONE);
-        char** paths = OSRGetPROJSearchPaths();
-        if (paths != nullptr && CSLCount(paths) > 0) proj_context_set_search_paths(context_, CSLCount(paths), paths);
-        CSLDestroy(paths);
-    }
-    ~Context() { proj_context_destroy(context_); }
-    Context(const Context&) = delete;
-    Context& operator=(const Context&) = delete;
-
-    PJ_CONTEXT* get() const { return context_; }
-    std::string LastError() const { return proj_context_errno_string(context_, proj_context_errno(context_)); }
-
-private:
-    PJ_CONTEXT* context_;
-};
-
-
-std::unique_ptr<OGRSpatialReference> FromProj(const Context& context, const PJ* crs) {
+std::unique_ptr<OGRSpatialReference> FromProj(const ProjContext& context, const PJ* crs) {
     const char* options[] = {"MULTILINE=NO", nullptr};
     const char* wkt = proj_as_wkt(context.get(), crs, PJ_WKT2_2019, options);
     auto srs = std::make_unique<OGRSpatialReference>();
@@ -52,7 +27,7 @@ std::unique_ptr<OGRSpatialReference> FromProj(const Context& context, const PJ* 
     return srs;
 }
 
-ProjPtr Create(const Context& context, const std::string& definition, const std::string& what) {
+ProjPtr Create(const ProjContext& context, const std::string& definition, const std::string& what) {
     ProjPtr object(proj_create(context.get(), definition.c_str()));
     if (!object) throw EngineError("PROJ refuses " + what + ": " + context.LastError());
     return object;
@@ -101,7 +76,7 @@ ProjConversion ConversionOf(const OGRSpatialReference& projected) {
 
 std::unique_ptr<OGRSpatialReference> ProjectedOnBase(const std::string& projCrs, const OGRSpatialReference& base,
                                                      const std::string& what) {
-    Context context;
+    ProjContext context;
     // The operation alone is instantiated first: PROJ checks the parameters
     // only when it sets a projection up.
     std::string operation = projCrs;
@@ -116,7 +91,7 @@ std::unique_ptr<OGRSpatialReference> ProjectedOnBase(const std::string& projCrs,
 
 std::unique_ptr<OGRSpatialReference> ShiftedGeographic(const OGRSpatialReference& base, double longitudeOffset,
                                                        double latitudeOffset, const AngleUnit& unit) {
-    Context context;
+    ProjContext context;
     const ProjPtr geographic = Create(context, Wkt2(base), "the datum");
     PJ_PARAM_DESCRIPTION offsets[] = {
         {"Latitude offset", "EPSG", "8601", latitudeOffset, unit.name.c_str(), unit.radians, PJ_UT_ANGULAR},

@@ -445,9 +445,11 @@ TEST_F(EngineTest, ProjectGridRefusesShapesItCannotWrite) {
     for (const auto& c : cases) {
         const fs::path output = dir_ / c.name;
         EXPECT_NE(Run("Project Grid " + elev.string() + " " + output.string() + " " + prj + " " + c.options), 0) << c.name;
-        ASSERT_EQ(messages_.Count(), 1) << Lines(messages_);
-        EXPECT_NE(messages_.Element(0).find(output.string()), std::string::npos) << Lines(messages_);
-        EXPECT_NE(messages_.Element(0).find(c.says), std::string::npos) << Lines(messages_);
+        // The report of the datum transformation comes first; the refusal ends the messages.
+        ASSERT_GE(messages_.Count(), 1) << Lines(messages_);
+        const std::string refusal = messages_.Element(messages_.Count() - 1);
+        EXPECT_NE(refusal.find(output.string()), std::string::npos) << Lines(messages_);
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << Lines(messages_);
         ExpectNothingLeftOf(output);
     }
 }

@@ -1,0 +1,76 @@
+#include "platform/engine/prj/InputDescriptionCheck.h"
+
+#include <ogr_spatialref.h>
+
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/prj/CrsBuilder.h"
+#include "platform/engine/prj/PrjAdfReader.h"
+#include "platform/engine/prj/SectionComparison.h"
+#include "platform/engine/prj/SectionTranslator.h"
+
+namespace vel::prj {
+namespace {
+
+const char* const kStated = "the projection file's INPUT section";
+
+std::string WarningLine(const std::string& dataset, const SectionDifference& difference) {
+    const std::string how = difference.item == "projection" ? "as" : "with the " + difference.item;
+    return std::string(kWarningPrefix) + "the input grid " + dataset + " is described in its prj.adf " + how + " " +
+           difference.first + ", but " + kStated + " says " + difference.second + ".";
+}
+
+// The prj.adf's section planned, and its system built, so that what the
+// engine could not express is known before anything is compared.
+SectionPlan PlanPrjAdf(const std::string& text) {
+    SectionPlan plan = PlanSection(PrjAdfSection(text));
+    BuildCrs(plan);
+    return plan;
+}
+
+std::vector<std::string> CompareKeywordForm(const std::string& dataset, const std::string& text,
+                                            const ProjectionSection& input) {
+    const SectionPlan own = PlanPrjAdf(text);
+    std::vector<std::string> lines;
+    for (const SectionDifference& difference : CompareSections(own, PlanSection(input))) {
+        lines.push_back(WarningLine(dataset, difference));
+    }
+    return lines;
+}
+
+// Well-known text has no keyword items to name: the systems are compared whole.
+std::vector<std::string> CompareWellKnownText(const std::string& dataset, const std::string& text,
+                                              const ProjectionSection& input) {
+    OGRSpatialReference own;
+    if (own.importFromWkt(text.c_str()) != OGRERR_NONE) throw EngineError("its well-known text cannot be read");
+    own.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    const auto stated = TranslateSection(input);
+    const char* options[] = {"CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
+    if (own.IsSame(stated.get(), options)) return {};
+    const char* name = own.GetName();
+    return {std::string(kWarningPrefix) + "the input grid " + dataset + " is described in its prj.adf as " +
+            (name ? name : "an unnamed system") + ", which is not the system " + kStated + " describes."};
+}
+
+}  // namespace
+
+void CheckInputDescription(const std::string& dataset, const ProjectionSection& input, MessageList& out) {
+    const std::optional<std::filesystem::path> prjAdf = FindPrjAdf(dataset);
+    if (!prjAdf) return;
+    std::vector<std::string> lines;
+    try {
+        const std::string text = ReadPrjAdfText(*prjAdf);
+        lines = IsWellKnownTextForm(text) ? CompareWellKnownText(dataset, text, input)
+                                          : CompareKeywordForm(dataset, text, input);
+    } catch (const EngineError& e) {
+        out.Add("Project: the prj.adf of the input grid " + dataset + " cannot be read (" + e.what() +
+                "); it was not compared with " + kStated + ".");
+        return;
+    }
+    for (std::string& line : lines) out.Add(std::move(line));
+}
+
+}  // namespace vel::prj

@@ -1,0 +1,71 @@
+#include "platform/engine/prj/PrjAdfReader.h"
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/engine/EngineError.h"
+#include "platform/engine/prj/SectionText.h"
+
+namespace vel::prj {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> NonBlankLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        std::string trimmed = Trim(line);
+        if (!trimmed.empty()) lines.push_back(std::move(trimmed));
+    }
+    return lines;
+}
+
+bool IsParametersLine(const std::string& line) { return SplitKeywordLine(line).keyword == "PARAMETERS"; }
+
+}  // namespace
+
+std::optional<fs::path> FindPrjAdf(const fs::path& dataset) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataset, ec)) {
+        if (UpperCase(entry.path().filename().string()) == "PRJ.ADF") return entry.path();
+    }
+    return std::nullopt;
+}
+
+std::string ReadPrjAdfText(const fs::path& prjAdf) {
+    std::error_code ec;
+    if (!fs::is_regular_file(prjAdf, ec)) throw EngineError(prjAdf.string() + " is not a file");
+    std::ifstream file(prjAdf, std::ios::binary);
+    if (!file) throw EngineError(prjAdf.string() + " cannot be opened");
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (file.bad()) throw EngineError(prjAdf.string() + " cannot be read");
+    return text.str();
+}
+
+bool IsWellKnownTextForm(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return false;
+    const std::string start = UpperCase(text.substr(first, 8));
+    for (const char* keyword : {"GEOGCS", "PROJCS", "LOCAL_CS", "COMPD_CS", "GEOCCS"}) {
+        if (start.rfind(keyword, 0) == 0) return true;
+    }
+    return false;
+}
+
+ProjectionSection PrjAdfSection(const std::string& text) {
+    const std::vector<std::string> lines = NonBlankLines(text);
+    if (lines.empty()) throw EngineError("it is empty");
+    ProjectionSection section;
+    std::size_t i = 0;
+    for (; i < lines.size() && !IsParametersLine(lines[i]); ++i) section.subcommands.push_back(lines[i]);
+    if (i == lines.size()) return section;
+    section.parametersLine = lines[i];
+    section.parameters.assign(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
+    return section;
+}
+
+}  // namespace vel::prj
