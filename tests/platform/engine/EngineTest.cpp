@@ -23,6 +23,7 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/RunCommand.h"
+#include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/TempDir.h"
 
 namespace vel {
@@ -32,32 +33,10 @@ namespace fs = std::filesystem;
 using quarnet::testing::SampleData;
 using quarnet::testing::TempDir;
 
-std::string Number(double value) {
-    std::ostringstream text;
-    text.precision(17);
-    text << value;
-    return text.str();
-}
+using testing::Number;
 
-std::string Lines(const MessageList& messages) {
-    std::string text;
-    for (int i = 0; i < messages.Count(); ++i) text += messages.Element(i) + "\n";
-    return text;
-}
-
-class EngineTest : public ::testing::Test {
+class EngineTest : public testing::EngineLineTest {
 protected:
-    EngineTest() { GDALAllRegister(); }
-
-    int Run(const std::string& line) {
-        messages_.RemoveAll();
-        return engine_.Command(&messages_, line);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const auto path = dir_ / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
     static std::string OwnSection(const fs::path& grid) {
         std::ifstream prj(quarnet::FindEntryIgnoringCase(grid, "prj.adf").value_or(grid / "prj.adf"));
         std::stringstream own;
@@ -118,9 +97,6 @@ protected:
         return "WGS84";
     }
 
-    TempDir dir_;
-    Engine engine_;
-    MessageList messages_;
 };
 
 TEST_F(EngineTest, CommentsPrecisionVariablesAndUnknownCommands) {
@@ -133,7 +109,7 @@ TEST_F(EngineTest, CommentsPrecisionVariablesAndUnknownCommands) {
     EXPECT_EQ(Run("Precision Single "), 0);
     EXPECT_EQ(engine_.PrecisionDerived(), "LOWEST");
     EXPECT_NE(Run("Precision Triple"), 0);
-    EXPECT_NE(Lines(messages_).find("Usage: PRECISION"), std::string::npos);
+    EXPECT_NE(Lines().find("Usage: PRECISION"), std::string::npos);
 
     EXPECT_EQ(Run("&s .name some value here"), 0);
     EXPECT_EQ(engine_.GetVariable(".NAME"), "some value here");
@@ -147,7 +123,7 @@ TEST_F(EngineTest, CommentsPrecisionVariablesAndUnknownCommands) {
     EXPECT_NE(Run("&s .x [system rm -rf /]"), 0);
 
     EXPECT_NE(Run("Frobnicate $(touch /tmp/x)"), 0);
-    EXPECT_EQ(Lines(messages_), "Unknown command: Frobnicate\n");
+    EXPECT_EQ(Lines(), "Unknown command: Frobnicate\n");
     EXPECT_EQ(engine_.Command(nullptr, "Precision Single Highest"), 0) << "no message list is fine";
 }
 
@@ -157,7 +133,7 @@ TEST_F(EngineTest, LockLinesGoThroughTheLockManager) {
     EXPECT_EQ(Run("LOCKMANAGER " + dataset + " SET WRITE"), 0);
     MessageList otherMessages;
     EXPECT_NE(other.Command(&otherMessages, "LOCKMANAGER " + dataset + " SET READ"), 0);
-    EXPECT_NE(Lines(otherMessages).find(dataset), std::string::npos);
+    EXPECT_NE(testing::Lines(otherMessages).find(dataset), std::string::npos);
     EXPECT_EQ(Run("LOCKMANAGER " + dataset + " CLEAR WRITE"), 0);
     EXPECT_EQ(other.Command(&otherMessages, "LOCKMANAGER " + dataset + " SET READ"), 0);
     EXPECT_NE(Run("LOCKMANAGER " + dataset + " SET EVERYTHING"), 0);
@@ -199,7 +175,7 @@ TEST_F(EngineTest, ProjectGridRefusesBadRequestsAndLeavesOutputsAlone) {
     };
     for (const auto& c : cases) {
         EXPECT_NE(Run(c.line), 0) << c.line;
-        EXPECT_NE(Lines(messages_).find(c.says), std::string::npos) << Lines(messages_);
+        EXPECT_NE(Lines().find(c.says), std::string::npos) << Lines();
     }
     EXPECT_TRUE(fs::exists(dir_ / "taken" / "keep.txt"));
     for (const char* name : {"o1", "o2", "o3", "o4", "o5"}) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
@@ -221,12 +197,12 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
         const std::string geographic = (dir_ / (grid.filename().string() + "g")).string();
         const std::string back = (dir_ / (grid.filename().string() + "b")).string();
         ASSERT_EQ(Run("Project Grid " + grid.string() + " " + geographic + " " + ToGeographic(grid, false)), 0)
-            << Lines(messages_);
-        EXPECT_NE(Lines(messages_).find("projected to"), std::string::npos);
+            << Lines();
+        EXPECT_NE(Lines().find("projected to"), std::string::npos);
         ASSERT_EQ(Run("Project Grid " + geographic + " " + back + " " + ToGeographic(grid, true) + " NEAREST " +
                       Number(a[1]) + " " + Number(a[0]) + " " + Number(a[3])),
                   0)
-            << Lines(messages_);
+            << Lines();
         GDALDataset* result = GDALDataset::Open(back.c_str(), GDAL_OF_RASTER);
         ASSERT_NE(result, nullptr) << back;
         double b[6];
@@ -274,7 +250,7 @@ TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
     const fs::path grid = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
     const std::string ours = (dir_ / "ours").string();
     ASSERT_EQ(Run("Project Grid " + grid.string() + " " + ours + " " + ToGeographic(grid, false) + " NEAREST 0.0003 -80 30"), 0)
-        << Lines(messages_);
+        << Lines();
     GDALDataset* result = GDALDataset::Open(ours.c_str(), GDAL_OF_RASTER);
     ASSERT_NE(result, nullptr);
     double t[6];
@@ -311,7 +287,7 @@ TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
     for (const char* method : {"BILINEAR", "CUBIC"}) {
         const std::string ours = (dir_ / (std::string("s") + method)).string();
         ASSERT_EQ(Run("Project Grid " + input.string() + " " + ours + " " + prj + " " + method + " 0.0003 -106 40"), 0)
-            << Lines(messages_);
+            << Lines();
         GDALDataset* result = GDALDataset::Open(ours.c_str(), GDAL_OF_RASTER);
         ASSERT_NE(result, nullptr);
         double t[6];
@@ -391,7 +367,7 @@ TEST_F(EngineTest, AKilledRunLeavesNoOutput) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(partialSeen) << "the run was killed before it started writing";
     EXPECT_FALSE(fs::exists(output));
-    EXPECT_EQ(Run("Project Grid " + big.string() + " " + output.string() + " " + prj + " NEAREST 0.01"), 0) << Lines(messages_);
+    EXPECT_EQ(Run("Project Grid " + big.string() + " " + output.string() + " " + prj + " NEAREST 0.01"), 0) << Lines();
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
     }
@@ -446,10 +422,10 @@ TEST_F(EngineTest, ProjectGridRefusesShapesItCannotWrite) {
         const fs::path output = dir_ / c.name;
         EXPECT_NE(Run("Project Grid " + elev.string() + " " + output.string() + " " + prj + " " + c.options), 0) << c.name;
         // The report of the datum transformation comes first; the refusal ends the messages.
-        ASSERT_GE(messages_.Count(), 1) << Lines(messages_);
+        ASSERT_GE(messages_.Count(), 1) << Lines();
         const std::string refusal = messages_.Element(messages_.Count() - 1);
-        EXPECT_NE(refusal.find(output.string()), std::string::npos) << Lines(messages_);
-        EXPECT_NE(refusal.find(c.says), std::string::npos) << Lines(messages_);
+        EXPECT_NE(refusal.find(output.string()), std::string::npos) << Lines();
+        EXPECT_NE(refusal.find(c.says), std::string::npos) << Lines();
         ExpectNothingLeftOf(output);
     }
 }
@@ -465,7 +441,7 @@ TEST_F(EngineTest, RegisteredGridsLieExactlyOnTheLattice) {
     const std::string prj = ProjectionFile("utm.prj", OwnSection(elev), kUtm17);
     constexpr double cell = 30;
     const std::string free = (dir_ / "free").string();
-    ASSERT_EQ(Run("Project Grid " + elev.string() + " " + free + " " + prj + " NEAREST 30"), 0) << Lines(messages_);
+    ASSERT_EQ(Run("Project Grid " + elev.string() + " " + free + " " + prj + " NEAREST 30"), 0) << Lines();
     const GdalCorner unregistered = ReadCorner(free);
     const struct {
         const char* name;
@@ -482,7 +458,7 @@ TEST_F(EngineTest, RegisteredGridsLieExactlyOnTheLattice) {
         ASSERT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST 30 " + Number(c.x) + " " +
                       Number(c.y)),
                   0)
-            << Lines(messages_);
+            << Lines();
         const GdalCorner grid = ReadCorner(output);
         EXPECT_EQ(grid.cellSize, cell) << c.name;
         EXPECT_EQ(Offset(grid.left, cell), Offset(c.x, cell)) << c.name << ": left " << Number(grid.left);
@@ -636,7 +612,7 @@ TEST_F(EngineTest, ShiftsMoveTheOutputInTheUnitsOfItsSection) {
         const std::string output = (dir_ / name).string();
         const std::string prj = ProjectionFile(name + ".prj", OwnSection(elev), section);
         EXPECT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST " + cellSize + " 0 0"), 0)
-            << Lines(messages_);
+            << Lines();
         return output;
     };
     auto falseOrigin = [](const std::string& path) {

@@ -17,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/GdalReadBack.h"
 #include "tests/support/RunCommand.h"
@@ -31,6 +32,7 @@ using quarnet::testing::ReadColourTableWithGdal;
 using quarnet::testing::ReadValueTableWithGdal;
 using quarnet::testing::SampleData;
 using quarnet::testing::TempDir;
+using testing::Number;
 
 struct DatasetCloser {
     void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
@@ -50,13 +52,6 @@ std::vector<double> Cells(GDALDataset& dataset) {
     return cells;
 }
 
-std::string Number(double value) {
-    std::ostringstream text;
-    text.precision(17);
-    text << value;
-    return text.str();
-}
-
 // Against gdalwarp, both transform every cell exactly: the interpolated
 // transformation depends on how each program cuts the output into chunks.
 class ExactTransformation {
@@ -69,27 +64,10 @@ constexpr const char* kUtm13PrjAdf =
     "Projection    UTM\nZone          13\nDatum         NAD83\nSpheroid      GRS80\nUnits         METERS\n"
     "Zunits        NO\nParameters    \n";
 
-class GridProjectorTest : public ::testing::Test {
+class GridProjectorTest : public testing::EngineLineTest {
 protected:
-    GridProjectorTest() {
-        CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
-        GDALAllRegister();
-    }
+    GridProjectorTest() { CPLSetConfigOption("GDAL_PAM_ENABLED", "NO"); }
 
-    int Run(const std::string& line) {
-        messages_.RemoveAll();
-        return engine_.Command(&messages_, line);
-    }
-    std::string Lines() const {
-        std::string text;
-        for (int i = 0; i < messages_.Count(); ++i) text += messages_.Element(i) + "\n";
-        return text;
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        const fs::path path = dir_ / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
     std::string UtmToGeographic() {
         return Write("utm13.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                   "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
@@ -102,10 +80,6 @@ protected:
         return Write("gda94utm.prj", "INPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM GDA94\nPARAMETERS\n"
                                      "OUTPUT\nPROJECTION UTM\nZONE 55\nUNITS METERS\nDATUM GDA94\nPARAMETERS\nEND\n");
     }
-
-    TempDir dir_;
-    Engine engine_;
-    MessageList messages_;
 };
 
 // ---------------------------------------------------------------- band type

@@ -14,6 +14,7 @@
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/TransformationReport.h"
+#include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -46,19 +47,8 @@ std::string UtmPrjAdf(int zone, const std::string& datumLines, const std::string
            "\nZunits        NO\nParameters    \n";
 }
 
-class ProjectGridReportTest : public ::testing::Test {
+class ProjectGridReportTest : public testing::EngineLineTest {
 protected:
-    ProjectGridReportTest() { GDALAllRegister(); }
-
-    int Run(const std::string& line) {
-        messages_.RemoveAll();
-        return engine_.Command(&messages_, line);
-    }
-    std::string Lines() const {
-        std::string text;
-        for (int i = 0; i < messages_.Count(); ++i) text += messages_.Element(i) + "\n";
-        return text;
-    }
     std::vector<std::string> LinesStartingWith(const std::string& start) const {
         std::vector<std::string> lines;
         for (int i = 0; i < messages_.Count(); ++i) {
@@ -112,9 +102,6 @@ protected:
         GDALClose(result);
     }
 
-    TempDir dir_;
-    Engine engine_;
-    MessageList messages_;
     int runs_ = 0;
 };
 
