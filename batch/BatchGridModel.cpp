@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "batch/BatchGridListener.h"
+#include "common/AsciiText.h"
 #include "common/TextSplit.h"
 #include "projection/TextHelpers.h"
 
@@ -78,6 +79,13 @@ void BatchGridModel::AddRowText(const std::string& tabSeparatedValues) {
     ++changeCount_;
 }
 
+void BatchGridModel::AddRowValues(const Texts& values) {
+    Row row{};
+    for (std::size_t c = 0; c < row.size() && c < values.size(); ++c) row[c] = values[c];
+    rows_.push_back(row);
+    ++changeCount_;
+}
+
 void BatchGridModel::DeleteRow(int row) {
     CheckRow(row);
     if (row == RowCount()) return;
@@ -140,6 +148,7 @@ std::optional<std::string> BatchGridModel::RequestText(const Row& row, int lastC
         const std::string& value = row[static_cast<std::size_t>(c - 1)];
         const bool required = required_[static_cast<std::size_t>(c - 1)];
         if (value.empty() && required) return std::nullopt;
+        if (value.find(' ') != std::string::npos || HasControlCharacter(value)) return std::nullopt;
         const bool unset = value.empty() || (!required && !unsetText_.empty() && value == unsetText_);
         if (c > 1) text += ' ';
         text += unset ? "#" : value;

@@ -17,7 +17,9 @@
 //   the values joined by single blanks, "#" for an optional cell without a
 //   value: empty, or holding the unset text ("<optional>") the dialog puts
 //   in the grid options of a grid row. A row
-//   with an empty required cell (Type, Input, Output, Prj File) forms none.
+//   with an empty required cell (Type, Input, Output, Prj File) forms none,
+//   and so does a row with a value that would spill into the next word (a
+//   blank, a tab, a line break or another control character in it).
 //   The flag argument of the request operations is accepted and ignored.
 // - ReturnBatchCommands gives none when there is no data row or a data row
 //   forms none; it then makes the first such row current, with its first
@@ -30,6 +32,7 @@
 //   for Output, so that two runs never write one output at once and no run
 //   reads what another is writing.
 // - AddRowText takes up to 8 TAB-separated values; missing ones are empty.
+//   AddRowValues takes the values as they are, so a tab in one stays in it.
 // - HighLightCells and HighLightRow mark cells for the window to draw; the
 //   marks stay until ClearHighlights, and tests read them back.
 // - A row or column outside the grid raises std::out_of_range.
@@ -74,6 +77,7 @@ public:
     void SetCellValue(const std::string& text, int column, int row);
     void SetActiveRowValue(const std::string& text, int column);
     void AddRowText(const std::string& tabSeparatedValues);
+    void AddRowValues(const Texts& values);
     void DeleteRow(int row);
     int GetLastRow() const { return RowCount(); }
     int RowCount() const { return static_cast<int>(rows_.size()) + 1; }

@@ -7,22 +7,26 @@
 
 #include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
+#include "cli/ConsoleErrorReporter.h"
 #include "cli/ConsoleOutputView.h"
 #include "cli/ConsoleProgressView.h"
 #include "cli/PrintingMessageBoxService.h"
+#include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/TextSplit.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
+#include "dialog/ProjectRun.h"
 #include "dialog/RequestFinishing.h"
-#include "execution/DataLocks.h"
+#include "dialog/RequestRowCheck.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/registry/SqliteRegistryStore.h"
+#include "projection/KeywordTables.h"
 
 namespace quarnet::cli {
 namespace {
@@ -48,14 +52,15 @@ bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, st
     return true;
 }
 
-// One row as the dialog's fields would fill it; unset options stay empty.
-std::string RowFromOptions(const std::map<std::string, std::string>& options) {
-    auto value = [&](const char* name) {
+// One row as the dialog's fields would fill it, a value a cell: whatever an
+// argument holds stays in its own cell. Unset options stay empty.
+BatchGridModel::Texts RowFromOptions(const std::map<std::string, std::string>& options) {
+    BatchGridModel::Texts row;
+    for (const char* name : {"--type", "--in", "--out", "--prj", "--method", "--cellsize", "--x", "--y"}) {
         const auto found = options.find(name);
-        return found == options.end() ? std::string() : found->second;
-    };
-    return value("--type") + "\t" + value("--in") + "\t" + value("--out") + "\t" + value("--prj") + "\t" +
-           value("--method") + "\t" + value("--cellsize") + "\t" + value("--x") + "\t" + value("--y");
+        row.push_back(found == options.end() ? std::string() : found->second);
+    }
+    return row;
 }
 
 // A script's request line becomes a grid row: words 3 to 6 of a Cover line,
@@ -70,9 +75,32 @@ bool AddScriptLine(BatchGridModel& grid, const std::string& line) {
     } else {
         return false;
     }
-    std::string row;
-    for (std::size_t w = first; w < first + count; ++w) row += (w == first ? "" : "\t") + (words[w] == "#" ? "" : words[w]);
-    grid.AddRowText(row);
+    BatchGridModel::Texts row;
+    for (std::size_t w = first; w < first + count; ++w) row.push_back(words[w] == "#" ? "" : words[w]);
+    grid.AddRowValues(row);
+    return true;
+}
+
+// Type, input, output and projection file, in every row.
+bool HasEveryRequiredValue(const BatchGridModel& grid) {
+    if (grid.GetLastRow() < 2) return false;
+    for (int row = 1; row < grid.GetLastRow(); ++row) {
+        for (int column = 1; column <= grid.ColCount(); ++column) {
+            if (grid.ColRequired(column) && grid.GetCellValue(column, row).empty()) return false;
+        }
+    }
+    return true;
+}
+
+// Every request passes the dialog's checks before any of them runs.
+bool CheckEveryRow(BatchGridModel& grid, const RowCheckServices& services, std::ostream& err) {
+    const RequestRowCheck check(services);
+    for (int row = 1; row < grid.GetLastRow(); ++row) {
+        if (!check.Check(grid, row)) {
+            err << "quarnet: request " << row << " was refused; nothing was run\n";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -96,38 +124,43 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (script) {
         for (const auto& line : ReadBatchScript(options["--script"], ResText(21), boxes)) {
             if (!AddScriptLine(grid, line)) {
-                err << "quarnet: not a request line of this tool: " << line << '\n';
+                err << "quarnet: not a request line of this tool: " << ShowControlCharacters(line) << '\n';
                 return kRunFailed;
             }
         }
     } else {
-        grid.AddRowText(RowFromOptions(options));
+        grid.AddRowValues(RowFromOptions(options));
     }
-    RequestList requests = grid.ReturnBatchCommands(grid.ColCount(), 1);
-    if (!requests) {
+    if (!HasEveryRequiredValue(grid)) {
         err << "quarnet: no request can be formed: a type, input, output or projection file is missing\n";
         return kRunFailed;
     }
+    const KeywordTables keywords = KeywordTables::LoadFromResources();
+    ConsoleErrorReporter errors(boxes, err);
+    ConsoleForm form;
+    if (!CheckEveryRow(grid, {boxes, settings, numbers, keywords, errors, form}, err)) return kRunFailed;
+    RequestList requests = grid.ReturnBatchCommands(grid.ColCount(), 1);
+    if (!requests) {
+        err << "quarnet: no request can be formed from the checked values\n";
+        return kRunFailed;
+    }
     FinishRequests(requests, numbers);
-    LockList locks;
-    BuildLockList(grid, locks);
-    DowngradeLocks(locks, *requests, "SCHEMAWRITE", "READ", 1, 2);
 
     ConsoleProgressView progressView(err);
     ProgressWindow progress(progressView, settings);
     ConsoleOutputView outputView(out);
     ConsolePointer pointer;
     RunResultReporter reporter(boxes, outputView, pointer, settings);
-    RequestRunner runner(RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
-                                     vel::EngineLibraryFolder()});
     const auto engine = vel::CreateVelAutomationServer();
     vel::MessageList messages;
-    std::string title = ResText(21);
-    const int result = runner.RunRequests("Project", *engine, messages, *requests, title, &grid, locks, 1, 4);
-    if (result == kRunSucceeded) {
-        for (const auto& line : runner.OutputLines()) out << line << '\n';
+    const ProjectRunResult run =
+        RunProject({RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
+                                vel::EngineLibraryFolder()},
+                    *engine, messages, grid, *requests});
+    if (run.result == kRunSucceeded) {
+        for (const auto& line : run.outputLines) out << line << '\n';
     }
-    return result;
+    return run.result;
 }
 
 }  // namespace quarnet::cli

@@ -50,4 +50,38 @@ std::string TrimBlanks(std::string_view text) { return TrimLeadingBlanks(TrimTra
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+namespace {
+
+bool IsControl(unsigned char c) { return c < 32 || c == 127; }
+
+}  // namespace
+
+bool HasControlCharacter(std::string_view text) {
+    for (unsigned char c : text) {
+        if (IsControl(c)) return true;
+    }
+    return false;
+}
+
+std::string ShowControlCharacters(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (unsigned char c : text) {
+        if (!IsControl(c)) {
+            shown += static_cast<char>(c);
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else if (c == 0) {
+            shown += "\\0";
+        } else {
+            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        }
+    }
+    return shown;
+}
+
 }  // namespace quarnet

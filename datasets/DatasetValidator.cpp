@@ -99,6 +99,9 @@ bool DatasetValidator::OpenEntry(ValidationEntry& entry, const std::string& prev
         entry.RestoreEmpty(previous);
         return false;
     }
+    // A tab or a line break would carry the rest of the name into the next
+    // word of the request.
+    if (HasControlCharacter(path)) return Refuse(entry, previous, kEntryHasControlCharacters, path);
     if (IsBareName(path)) path = entry.Complete(PrefixDefaultPath(path, which));
     return true;
 }

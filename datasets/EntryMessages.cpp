@@ -2,12 +2,17 @@
 
 #include <string_view>
 
+#include "common/AsciiText.h"
 #include "common/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {
 namespace {
+
+// The string table has no line for a name that holds a tab or a line break:
+// such a name comes pasted, dropped or from a command line, never typed.
+constexpr const char* kControlCharactersLine = "The name holds a control character: ";
 
 // In the order they are looked for.
 constexpr std::string_view kReservedCharacters = ":;',|\"][{}!@#$%^&*()<>?+-=";
@@ -33,6 +38,7 @@ std::string DetailLine(int code, const std::string& subject, const std::string& 
         case kEntrySubclassExists: return ResText(26033);
         case kEntryNotAWorkspace: return ResText(26034);
         case kEntryInsideADataset: return ResText(26036);
+        case kEntryHasControlCharacters: return kControlCharactersLine + ShowControlCharacters(subject) + ".";
         default: return {};
     }
 }

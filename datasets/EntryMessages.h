@@ -28,6 +28,7 @@ enum EntryErrorCode {
     kEntrySubclassExists = 17,
     kEntryNotAWorkspace = 18,
     kEntryInsideADataset = 19,
+    kEntryHasControlCharacters = 20,
 };
 
 // Shows "Invalid entry." and the detail line of the code; a code without a

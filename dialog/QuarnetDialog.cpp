@@ -176,9 +176,9 @@ void QuarnetDialog::SetInputDatasets(const ostrel::NameList& names) {
         for (std::size_t i = 1; i < names.size(); ++i) {
             const std::string further = GetDatasetPath(names[i].get());
             if (IsGrid(further)) {
-                grid_.AddRowText("Grid\t" + further + "\t\t\tNearest\t" + optional + "\t" + optional + "\t" + optional);
+                grid_.AddRowValues({"Grid", further, "", "", "Nearest", optional, optional, optional});
             } else {
-                grid_.AddRowText("Cover\t" + further + "\t\t\t\t\t\t");
+                grid_.AddRowValues({"Cover", further});
             }
         }
         const int lastFilled = grid_.GetLastRow() - 1;

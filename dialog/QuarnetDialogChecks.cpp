@@ -8,6 +8,7 @@
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/ToolSettings.h"
+#include "dialog/FieldCheckMessages.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/ViewTextField.h"
@@ -18,14 +19,10 @@
 namespace quarnet {
 namespace {
 
-constexpr std::int32_t kYNeedsX = 20007;  // a Y register point must go with the X one
-constexpr std::int32_t kXNeedsY = 20008;
-constexpr std::int32_t kRegisterNotNumeric = 20013;
-constexpr std::int32_t kCellSizeNotNumeric = 20014;
 constexpr int kReadAccess = 1;
 constexpr int kAnyAccess = 0;
 
-void Warn(MessageBoxService& boxes, std::int32_t id) { ShowWarning(boxes, ResText(id), kValidationWarningTitleId); }
+void Warn(MessageBoxService& boxes, std::int32_t id) { WarnOfField(boxes, id); }
 
 }  // namespace
 

@@ -1,26 +1,14 @@
-// OK: the pending checks, the request list of the request row, the locks of
-// a local run, and the run itself; the dialog closes on success.
+// OK: the pending checks, the request list of the request row, and the run
+// (RunProject, shared with the command line); the dialog closes on success.
 
-#include "common/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
+#include "dialog/ProjectRun.h"
 #include "dialog/RequestFinishing.h"
-#include "execution/DataLocks.h"
-#include "execution/ProcessingMode.h"
-#include "execution/RequestRunner.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
 
 namespace quarnet {
-namespace {
-
-constexpr std::int32_t kTitleId = 21;
-constexpr int kLocalRun = 0;
-// Catalog entries to refresh: word 1 of each request, as datasets of kind 4.
-constexpr int kRefreshWord = 1;
-constexpr int kRefreshKind = 4;
-
-}  // namespace
 
 // Disables every field, then enables the fields of the columns first to last.
 void QuarnetDialog::ShowColumnsOnly(int firstColumn, int lastColumn) {
@@ -68,20 +56,11 @@ void QuarnetDialog::PressOK() {
             pointer.SetArrow();
             return;
         }
-        LockList locks;
-        if (GetProcessingMode(services_.settings, services_.registry, services_.boxes, services_.bundledEngineFolder) ==
-            kLocalRun) {
-            BuildLockList(grid_, locks);
-            DowngradeLocks(locks, *requests, "SCHEMAWRITE", "READ", 1, 2);
-        }
-        RequestRunner runner(RunServices{services_.boxes, services_.progress, services_.results, services_.settings,
-                                         services_.registry, services_.numbers, services_.remote,
-                                         services_.catalog ? services_.catalog() : nullptr, nullptr,
-                                         services_.bundledEngineFolder});
-        std::string title = ResText(kTitleId);
-        const int result = runner.RunRequests("Project", *engine_, Messages(), *requests, title, &grid_, locks,
-                                              kRefreshWord, kRefreshKind);
-        locks.clear();
+        RunServices run{services_.boxes,    services_.progress, services_.results,
+                        services_.settings, services_.registry, services_.numbers,
+                        services_.remote,   services_.catalog ? services_.catalog() : nullptr,
+                        nullptr,            services_.bundledEngineFolder};
+        const int result = RunProject({run, *engine_, Messages(), grid_, *requests}).result;
         pointer.SetArrow();
         if (result == kRunSucceeded || result == kRunWithWarnings) Unload();
     } catch (const std::exception& e) {

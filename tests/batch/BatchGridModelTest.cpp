@@ -78,6 +78,22 @@ TEST(BatchGridModel, TheUnsetTextOfAnOptionalCellReadsAsUnset) {
         << "only whole optional cells are unset";
 }
 
+// A value that would fall apart into words, or carry the next words along,
+// forms no request; values given one by one stay whole.
+TEST(BatchGridModel, NoValueSpillsIntoTheNextWord) {
+    BatchGridModel grid;
+    grid.AddRowValues({"Grid", "/d/dem\t/o/x\t/p/b.prj", "/o/dem", "/p/a.prj"});
+    EXPECT_EQ(grid.GetCellValue(2, 1), "/d/dem\t/o/x\t/p/b.prj");
+    EXPECT_EQ(grid.GetCellValue(3, 1), "/o/dem");
+    EXPECT_EQ(grid.ReturnRowCommand(1, 8, 1), std::nullopt);
+    grid.AddRowValues({"Grid", "/d/a b", "/o/dem", "/p/a.prj"});
+    EXPECT_EQ(grid.ReturnRowCommand(2, 8, 1), std::nullopt);
+    grid.AddRowValues({"Cover", "/d/roads", "/o/roads", "/p/a.prj\n"});
+    EXPECT_EQ(grid.ReturnRowCommand(3, 4, 1), std::nullopt);
+    grid.AddRowValues({"Cover", "/d/roads", "/o/roads", "/p/a.prj"});
+    EXPECT_EQ(grid.ReturnRowCommand(4, 8, 1), (Texts{"Cover /d/roads /o/roads /p/a.prj # # # #"}));
+}
+
 TEST(BatchGridModel, HighlightsMarkBlocksAndRows) {
     BatchGridModel grid;
     for (int i = 0; i < 3; ++i) grid.AddRowText("Cover\ta\tb\tc");

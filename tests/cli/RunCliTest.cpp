@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/support/DatasetFixtures.h"
@@ -94,6 +96,56 @@ TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {
     EXPECT_TRUE(fs::exists(output / "hdr.adf"));
 }
 
+// Every field passes the dialog's checks before anything runs; no argument
+// can spill into the next word of the request.
+TEST_F(RunCli, EveryFieldIsCheckedAsTheDialogChecksItBeforeAnythingRuns) {
+    const fs::path input = MakeUtmGrid("dem", 20);
+    const std::string in = input.string(), prj = prj_.string(), out = (dir_ / "out").string();
+    const std::string tabbed = in + "\t" + (dir_ / "other").string() + "\t" + prj;
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {"a tab in the input", {"--in", tabbed, "--out", out, "--prj", prj}, "control character: " },
+        {"a line break in the output", {"--in", in, "--out", out + "\nx", "--prj", prj}, "control character: "},
+        {"a quote in the output", {"--in", in, "--out", (dir_ / "o\"x").string(), "--prj", prj}, "quotation mark"},
+        {"a star in the output", {"--in", in, "--out", (dir_ / "o*x").string(), "--prj", prj}, "'*'"},
+        {"a leading minus", {"--in", in, "--out", (dir_ / "-o").string(), "--prj", prj}, "'-'"},
+        {"an output inside the input grid", {"--in", in, "--out", (input / "inner").string(), "--prj", prj},
+         "Invalid entry."},
+        {"a coverage type for a grid", {"--type", "Cover", "--in", in, "--out", out, "--prj", prj}, "is not a valid"},
+        {"an unknown method", {"--in", in, "--out", out, "--prj", prj, "--method", "Sharpest"}, "no resampling method"},
+        {"a cell size that is no number", {"--in", in, "--out", out, "--prj", prj, "--cellsize", "abc"}, "Cell size"},
+        {"an X register without Y", {"--in", in, "--out", out, "--prj", prj, "--x", "10"}, "Y"},
+        {"a projection file the dialog refuses", {"--in", in, "--out", out, "--prj", (dir_ / "nounits.prj").string()},
+         "units have not been specified"},
+    };
+    std::ofstream(dir_ / "nounits.prj") << "INPUT\nPROJECTION UTM\nZONE 13\nDATUM NAD83\nPARAMETERS\n"
+                                           "OUTPUT\nPROJECTION GEOGRAPHIC\nDATUM NAD83\nPARAMETERS\nEND\n";
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {std::string(QUARNET_BIN_DIR) + "/quarnet", "run"};
+        if (std::find(c.args.begin(), c.args.end(), "--type") == c.args.end()) {
+            args.insert(args.end(), {"--type", "Grid"});
+        }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string line;
+        for (const auto& arg : args) line += ShellQuote(arg) + " ";
+        const auto result = RunCommand(line + "</dev/null 2>&1");
+        EXPECT_EQ(result.status, 2) << c.name << "\n" << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << c.name << "\n" << result.output;
+        EXPECT_NE(result.output.find("nothing was run"), std::string::npos) << c.name << "\n" << result.output;
+        EXPECT_EQ(result.output.find("Project Grid"), std::string::npos) << c.name << ": no request was sent";
+    }
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "dem" || name == "registry" || name.find(".prj") != std::string::npos ||
+                    name.rfind(".", 0) == 0)
+            << "left behind: " << name;
+    }
+    EXPECT_FALSE(fs::exists(input / "inner"));
+}
+
 // The engine's warning that the INPUT section does not describe the grid
 // makes the run end with warnings; the output is there all the same.
 TEST_F(RunCli, AnInputSectionThatDoesNotDescribeTheGridEndsWithWarnings) {
@@ -107,8 +159,8 @@ TEST_F(RunCli, AnInputSectionThatDoesNotDescribeTheGridEndsWithWarnings) {
                                            "Projection    UTM\nZone          13\nDatum         NAD83\n"
                                            "Units         METERS\nParameters\n");
         const fs::path prj = dir_ / (std::string("zone") + c.zone + ".prj");
-        std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE " << c.zone << "\nDATUM NAD83\nPARAMETERS\n"
-                           << "OUTPUT\nPROJECTION GEOGRAPHIC\nDATUM NAD83\nPARAMETERS\nEND\n";
+        std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE " << c.zone << "\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                           << "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
         const fs::path output = dir_ / (std::string("geo") + c.zone);
         const auto result = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " + output.string() +
                                                " --prj " + prj.string() + " 2>/dev/null"));

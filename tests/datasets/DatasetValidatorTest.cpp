@@ -111,6 +111,7 @@ TEST_F(DatasetValidatorTest, OutputDatasetRefusalsInTheTextBox) {
         {W("a\"b"), Reserved("quotation mark")},
         {W("a;b:c"), Reserved(":")},
         {W("roads/new"), Invalid(ResText(26036))},
+        {W("out\t/o/x"), Invalid("The name holds a control character: " + W("out") + "\\t/o/x.")},
     };
     for (const auto& c : cases) {
         const Outcome outcome = Output(c.text);
@@ -161,6 +162,7 @@ TEST_F(DatasetValidatorTest, InputDatasets) {
     EXPECT_EQ(bare.text, W("dem"));
     EXPECT_EQ(Input(W("exists")).message, W("exists") + ResText(26011) + "Cover or grid.");
     EXPECT_EQ(Input(W("a b")).message, Invalid(ResText(26019)));
+    EXPECT_EQ(Input(W("dem\r\n/x")).message, Invalid("The name holds a control character: " + W("dem") + "\\r\\n/x."));
     EXPECT_TRUE(Input(W("ro/dem")).accepted) << "read only is fine for reading";
     EXPECT_EQ(Input(W("ro/dem"), kAccessWrite).message, Invalid(ResText(26006) + W("ro/dem") + "."));
 
@@ -180,10 +182,13 @@ TEST_F(DatasetValidatorTest, InputFiles) {
     FakeField missing(W("none.prj"));
     EXPECT_FALSE(validator_.ValidateInputFile(missing, "", 1, "prj"));
     EXPECT_EQ(boxes_.Last().text, Invalid(W("none.prj") + ResText(23704)));
+    FakeField control(W("p.prj\x01"));
+    EXPECT_FALSE(validator_.ValidateInputFile(control, "", 1, "prj"));
+    EXPECT_EQ(boxes_.Last().text, Invalid("The name holds a control character: " + W("p.prj") + "\\x01."));
     FakeField good("p.prj");
     EXPECT_TRUE(validator_.ValidateInputFile(good, "", 1, "prj"));
     EXPECT_EQ(good.Text(), W("p.prj"));
-    EXPECT_EQ(boxes_.Shown().size(), 2u);
+    EXPECT_EQ(boxes_.Shown().size(), 3u);
 }
 
 TEST_F(DatasetValidatorTest, CellFormsWriteEveryRowAndHighlight) {
