@@ -13,6 +13,10 @@ class VelAutomationServer;
 namespace quarnet {
 
 class CatalogApplication;
+class DatasetBrowser;
+class DatasetNameFilter;
+class FileDialogService;
+class ProjectionFileBuilder;
 class ErrorReporter;
 class MessageBoxService;
 class MousePointerService;
@@ -41,6 +45,14 @@ struct DialogServices {
     RemoteJobSubmitter* remote = nullptr;
     // The engine that stands in when no installed one is registered.
     std::string bundledEngineFolder;
+    // Input selection: a new dataset browser (made on the first browse and
+    // kept while the dialog lives), the name filter for drops, the file-open
+    // dialog and the projection file builder. Each may be none: its button
+    // or drop then does nothing.
+    std::function<std::unique_ptr<DatasetBrowser>()> createBrowser;
+    DatasetNameFilter* nameFilter = nullptr;
+    FileDialogService* files = nullptr;
+    ProjectionFileBuilder* builder = nullptr;
 };
 
 }  // namespace quarnet

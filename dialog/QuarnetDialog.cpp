@@ -122,6 +122,7 @@ void QuarnetDialog::Unload() {
     services_.settings.SetToolRunning(false);
     engine_.reset();
     messages_.reset();
+    browser_.reset();
     batchMode_ = false;
     singleModeControls_.clear();
     keywords_.reset();
@@ -379,6 +380,9 @@ void QuarnetDialog::OnOptionClick(int) {
 void QuarnetDialog::OnClick(ControlId control) {
     switch (control) {
         case ControlId::cmdOK: PressOK(); break;
+        case ControlId::cmdGetInDataset: BrowseForInput(); break;
+        case ControlId::cmdGetOutDataset: BrowseForOutput(); break;
+        case ControlId::cmdGetPrjFile: ChooseProjectionFile(); break;
         case ControlId::cmdCancel: Guarded([&] { Unload(); }); break;
         case ControlId::cmdHelp: ShowHelp(kHelpContext); break;
         default: break;

@@ -14,6 +14,7 @@
 #include "dialog/DialogLayout.h"
 #include "dialog/DialogServices.h"
 #include "dialog/QuarnetDialogEvents.h"
+#include "ui/DatasetBrowser.h"
 #include "execution/ErrorReporter.h"
 #include "platform/objects/Names.h"
 #include "plugin/ToolDialog.h"
@@ -52,6 +53,9 @@ public:
     void OnOptionClick(int index) override;
     void OnClick(ControlId control) override;
     void OnHelpKey(ControlId control) override;
+    bool OnDragOver(ControlId control, const DropData& data) override;
+    void OnDrop(ControlId control, const DropData& data) override;
+    void OnLeave(ControlId control) override;
     void OnActivate() override;
     void OnResize(float width, float height) override;
     void OnCloseRequested() override;
@@ -68,6 +72,13 @@ public:
     void ValidatePendingChanges();
     void ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void PressOK();
+    // Input selection: the three browse buttons, a drop on the input field,
+    // and leaving it.
+    void BrowseForInput();
+    void BrowseForOutput();
+    void ChooseProjectionFile();
+    void TakeDroppedFiles(const std::vector<std::string>& paths);
+    void ClearGridOptionsOfCoverRows();
     // Single mode: the request of the request row, finished for the engine;
     // none when the row forms no request.
     std::optional<std::vector<std::string>> BuildRequestList();
@@ -96,6 +107,9 @@ private:
     void Mirror(ControlId control, int column);
     void CheckThenSelectAll(ControlId control);
     void ShowHelp(std::int32_t contextId);
+    DatasetBrowser* Browser();
+    void TakeFirstDroppedFile(const std::string& path);
+    void TakeProjectionFileFromDisk();
     void ReportFault(const std::exception* fault);
     template <typename Handler>
     void Guarded(Handler&& handler);
@@ -107,6 +121,7 @@ private:
     DialogLayout layout_;
     std::shared_ptr<vel::VelAutomationServer> engine_;
     std::unique_ptr<vel::MessageList> messages_;
+    std::unique_ptr<DatasetBrowser> browser_;
     std::optional<KeywordTables> keywords_;
     ValidationState projectionState_;
     std::vector<ControlId> singleModeControls_;

@@ -10,6 +10,8 @@
 
 namespace quarnet {
 
+class DropData;
+
 class QuarnetDialogEvents {
 public:
     virtual ~QuarnetDialogEvents() = default;
@@ -25,6 +27,11 @@ public:
     virtual void OnClick(ControlId control) = 0;
     // F1 with the focus on the control (the form when no control has it).
     virtual void OnHelpKey(ControlId control) = 0;
+    // Data dragged over the control: true when it may be dropped there.
+    virtual bool OnDragOver(ControlId control, const DropData& data) = 0;
+    virtual void OnDrop(ControlId control, const DropData& data) = 0;
+    // The focus leaves the control (the toolkit's validate step).
+    virtual void OnLeave(ControlId control) = 0;
     // The window became the tool's active window.
     virtual void OnActivate() = 0;
     // The inside of the window has a new size, in twips.

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "common/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/DesignKeys.h"
+#include "dialog/qt/QtDropData.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
@@ -122,9 +125,10 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
         case Kind::Container: return new QWidget(parent);
         case Kind::Label: return new QLabel(design.caption, parent);
         case Kind::TextBox: {
-            // Qt's text drop would change a field behind its checks' back.
+            // Qt's text drop would change a field behind its checks' back:
+            // only the input field takes drops, and the controller decides.
             auto* box = new QLineEdit(parent);
-            box->setAcceptDrops(false);
+            box->setAcceptDrops(design.id == C::txtInDataset);
             return box;
         }
         case Kind::BrowseButton:
@@ -273,6 +277,13 @@ bool FrmQuarnet::IsVisible(ControlId control) const { return Widget(control)->is
 void FrmQuarnet::SetVisible(ControlId control, bool visible) { Widget(control)->setVisible(visible); }
 
 void FrmQuarnet::SetFocus(ControlId control) {
+    if (control == C::frmQuarnet) {
+        // The dialog itself: its window comes to the front, as after a drop
+        // from another program.
+        raise();
+        activateWindow();
+        return;
+    }
     QWidget* widget = Widget(control);
     pendingFocus_ = isActiveWindow() ? nullptr : widget;
     widget->setFocus(Qt::OtherFocusReason);
@@ -386,6 +397,10 @@ bool FrmQuarnet::eventFilter(QObject* watched, QEvent* event) {
     const auto id = static_cast<ControlId>(found - widgets_.begin());
     switch (event->type()) {
         case QEvent::FocusIn: ReportFocus(id, *widget, static_cast<QFocusEvent*>(event)->reason()); break;
+        case QEvent::FocusOut: ReportLeave(id, static_cast<QFocusEvent*>(event)->reason()); break;
+        case QEvent::DragEnter:
+        case QEvent::DragMove: return ReportDragOver(id, *static_cast<QDragMoveEvent*>(event));
+        case QEvent::Drop: return ReportDrop(id, *static_cast<QDropEvent*>(event));
         case QEvent::KeyPress: return ReportKey(id, *widget, *static_cast<QKeyEvent*>(event));
         case QEvent::MouseButtonPress:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) events_->OnRightButtonDown(id);
@@ -431,6 +446,31 @@ void FrmQuarnet::ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason
     if (returning && &widget != pendingFocus_) return;
     pendingFocus_ = nullptr;
     events_->OnFocusReceived(control);
+}
+
+// The focus moving on within the window; losing it with the window is no
+// leaving of the field.
+void FrmQuarnet::ReportLeave(ControlId control, Qt::FocusReason reason) {
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) events_->OnLeave(control);
+}
+
+// A drag over a field is the controller's to accept; the field's own text
+// drop never runs.
+bool FrmQuarnet::ReportDragOver(ControlId control, QDragMoveEvent& event) {
+    if (event.mimeData() != nullptr && events_->OnDragOver(control, QtDropData(*event.mimeData()))) {
+        event.acceptProposedAction();
+    } else {
+        event.ignore();
+    }
+    return true;
+}
+
+bool FrmQuarnet::ReportDrop(ControlId control, QDropEvent& event) {
+    if (event.mimeData() == nullptr) return true;
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    events_->OnDrop(control, QtDropData(*event.mimeData()));
+    return true;
 }
 
 // The X11 middle-button paste is a paste as Ctrl+V is, and marks the field

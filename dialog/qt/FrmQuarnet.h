@@ -13,6 +13,8 @@
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/qt/QtWindowPlacement.h"
 
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QRadioButton;
 
@@ -82,6 +84,9 @@ private:
     void ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason reason);
     void ReportTextChanged(ControlId control);
     void ReportPaste(ControlId control);
+    void ReportLeave(ControlId control, Qt::FocusReason reason);
+    bool ReportDragOver(ControlId control, QDragMoveEvent& event);
+    bool ReportDrop(ControlId control, QDropEvent& event);
 
     const RegistryAccess& registry_;
     QuarnetDialogEvents* events_ = nullptr;

@@ -12,6 +12,7 @@
 #include "execution/ErrorReporter.h"
 #include "tests/dialog/FakeDialogView.h"
 #include "tests/support/ExecutionFakes.h"
+#include "tests/support/InputSelectionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
@@ -46,7 +47,16 @@ struct DialogServicesBench {
                                   ++enginesMade;
                                   return engine;
                               },
-                              {}, nullptr, dir.Path().string()};
+                              {},
+                              nullptr,
+                              dir.Path().string(),
+                              [this] {
+                                  ++browsersMade;
+                                  return std::make_unique<BrowserHandle>(browser);
+                              },
+                              &nameFilter,
+                              &files,
+                              &builder};
     }
     std::string Setting(const std::string& name) { return host.settings.Read("Settings", name, "(none)"); }
 
@@ -64,6 +74,25 @@ struct DialogServicesBench {
     std::shared_ptr<vel::VelAutomationServer> engine;
     std::vector<std::string> help;
     int enginesMade = 0;
+    FakeBrowser browser;
+    int browsersMade = 0;
+    FakeNameFilter nameFilter;
+    FakeFiles files;
+    FakeBuilder builder;
+
+private:
+    // The dialog owns the browser it is given; this one hands on to the bench's.
+    class BrowserHandle final : public DatasetBrowser {
+    public:
+        explicit BrowserHandle(FakeBrowser& browser) : browser_(browser) {}
+        ostrel::NameList BrowseToOpen(const DatasetBrowseRequest& request) override {
+            return browser_.BrowseToOpen(request);
+        }
+        std::string BrowseToSave(const DatasetBrowseRequest& request) override { return browser_.BrowseToSave(request); }
+
+    private:
+        FakeBrowser& browser_;
+    };
 };
 
 // The dialog loaded on a fake window, given the bench's engine.

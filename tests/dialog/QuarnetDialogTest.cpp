@@ -18,17 +18,6 @@ using C = ControlId;
 
 const std::string kPrj = std::string(QUARNET_FIXTURES_DIR) + "/projection/albers.prj";
 
-ostrel::NamePtr GridName(const std::filesystem::path& grid) {
-    return std::make_shared<ostrel::DatasetName>(grid.filename().string(), ostrel::kRasterDataset,
-                                                 std::make_shared<ostrel::WorkspaceName>(grid.parent_path().string(), "ostrelCore.RasterWorkspaceFactory"));
-}
-
-ostrel::NamePtr CoverageName(const std::filesystem::path& coverage) {
-    return std::make_shared<ostrel::DatasetName>(
-        coverage.filename().string(), ostrel::kFeatureDataset,
-        std::make_shared<ostrel::WorkspaceName>(coverage.parent_path().string(), ostrel::kCoverageWorkspaceFactory));
-}
-
 class QuarnetDialogTest : public ::testing::Test {
 protected:
     QuarnetDialogTest() { bench_.fakeEngine->variables["PRJ$UNITS"] = "METERS"; }
@@ -38,7 +27,7 @@ protected:
         return MakeCoverage(bench_.dir.Path() / "data", name);
     }
     // A grid input as the host hands it over.
-    void OpenOnGrid() { bench_.dialog.PrePopulate(ostrel::NameList{GridName(Grid())}); }
+    void OpenOnGrid() { bench_.dialog.PrePopulate(ostrel::NameList{GridNameOf(Grid())}); }
     std::string Shown() const { return bench_.boxes.Shown().empty() ? "" : bench_.boxes.Last().text; }
 
     DialogTestBench bench_;
@@ -86,9 +75,9 @@ TEST_F(QuarnetDialogTest, PrePopulatingWithSeveralDatasets) {
         int lastRow;
     };
     const auto grid = Grid(), coverage = Coverage(), second = Coverage("rivers");
-    for (const Case& c : {Case{"three datasets", {GridName(grid), CoverageName(coverage), GridName(Grid("dem"))}, true, 4},
-                          Case{"two coverages", {CoverageName(coverage), CoverageName(second)}, true, 3},
-                          Case{"one coverage", {CoverageName(coverage)}, false, 2}}) {
+    for (const Case& c : {Case{"three datasets", {GridNameOf(grid), CoverageNameOf(coverage), GridNameOf(Grid("dem"))}, true, 4},
+                          Case{"two coverages", {CoverageNameOf(coverage), CoverageNameOf(second)}, true, 3},
+                          Case{"one coverage", {CoverageNameOf(coverage)}, false, 2}}) {
         DialogTestBench bench;
         bench.dialog.PrePopulate(c.names);
         EXPECT_EQ(bench.dialog.BatchMode(), c.batch) << c.name;
@@ -184,7 +173,7 @@ TEST_F(QuarnetDialogTest, RegisterPointRulesForAGridInput) {
     };
     for (const Case& c : cases) {
         DialogTestBench bench;
-        bench.dialog.PrePopulate(ostrel::NameList{GridName(Grid())});
+        bench.dialog.PrePopulate(ostrel::NameList{GridNameOf(Grid())});
         bench.view.SetText(C::txtYReg, c.y);
         bench.dialog.Marks().yReg = false;  // only X is edited
         bench.view.Type(C::txtXReg, c.x);
@@ -198,7 +187,7 @@ TEST_F(QuarnetDialogTest, RegisterPointRulesForAGridInput) {
 }
 
 TEST_F(QuarnetDialogTest, ACoverageInputHasNoRegisterRules) {
-    bench_.dialog.PrePopulate(ostrel::NameList{CoverageName(Coverage())});
+    bench_.dialog.PrePopulate(ostrel::NameList{CoverageNameOf(Coverage())});
     view_.Type(C::txtXReg, "abc");
     view_.Type(C::txtYReg, "");
     view_.Focus(C::txtOutDataset);

@@ -26,4 +26,16 @@ std::filesystem::path MakeCoverage(const std::filesystem::path& workspace, const
 
 std::filesystem::path SampleData() { return QUARNET_SAMPLE_DATA; }
 
+ostrel::NamePtr GridNameOf(const std::filesystem::path& grid) {
+    return std::make_shared<ostrel::DatasetName>(
+        grid.filename().string(), ostrel::kRasterDataset,
+        std::make_shared<ostrel::WorkspaceName>(grid.parent_path().string(), "ostrelCore.RasterWorkspaceFactory"));
+}
+
+ostrel::NamePtr CoverageNameOf(const std::filesystem::path& coverage) {
+    return std::make_shared<ostrel::DatasetName>(
+        coverage.filename().string(), ostrel::kFeatureDataset,
+        std::make_shared<ostrel::WorkspaceName>(coverage.parent_path().string(), ostrel::kCoverageWorkspaceFactory));
+}
+
 }  // namespace quarnet::testing

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/objects/Names.h"
+
 namespace quarnet::testing {
 
 // A grid folder: hdr.adf and w001001.adf.
@@ -12,6 +14,9 @@ std::filesystem::path MakeGrid(const std::filesystem::path& workspace, const std
 std::filesystem::path MakeCoverage(const std::filesystem::path& workspace, const std::string& name);
 // An empty file (and its folders).
 std::filesystem::path MakeFile(const std::filesystem::path& path, const std::string& content = "");
+// The object library's names of a grid and of a coverage, as the catalog hands them over.
+ostrel::NamePtr GridNameOf(const std::filesystem::path& grid);
+ostrel::NamePtr CoverageNameOf(const std::filesystem::path& coverage);
 // The real sample grids and coverages of the fixtures.
 std::filesystem::path SampleData();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dialog/DialogLayout.h"
+#include "datasets/DropData.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "tests/support/TempDir.h"
@@ -42,6 +43,14 @@ public:
     void OnOptionClick(int index) override { log.push_back("option " + std::to_string(index)); }
     void OnClick(ControlId control) override { Add("click", control); }
     void OnHelpKey(ControlId control) override { Add("help", control); }
+    bool OnDragOver(ControlId control, const DropData& data) override {
+        Add("drag", control, data.HasFormat("text/uri-list") ? " files" : "");
+        return acceptDrags;
+    }
+    void OnDrop(ControlId control, const DropData& data) override {
+        Add("drop", control, " " + data.Data("text/uri-list"));
+    }
+    void OnLeave(ControlId control) override { Add("leave", control); }
     void OnActivate() override { log.push_back("activate"); }
     void OnResize(float, float) override {}
     void OnCloseRequested() override { log.push_back("close"); }
@@ -57,6 +66,7 @@ public:
 
     Log log;
     bool swallowKeys = false;
+    bool acceptDrags = true;
 
 private:
     void Add(const char* kind, ControlId control, const std::string& rest = "") {
@@ -127,22 +137,53 @@ TEST_F(FrmQuarnetTest, F1AsksForHelpOnTheFocusedControlAndNothingElse) {
     EXPECT_EQ(W(C::txtPrjFile)->property("helpContextId").toInt(), 7200001);
 }
 
-// Only the dialog's own handlers change the fields: no text can be dropped
-// into one, and a middle-button paste is reported as the paste it is.
-TEST_F(FrmQuarnetTest, NoFieldTakesADropAndAMiddleClickPasteIsAPaste) {
+// Only the dialog's own handlers change the fields: a drag over the input
+// field is the controller's to take, every other field takes none, and a
+// middle-button paste is reported as the paste it is.
+TEST_F(FrmQuarnetTest, DropsGoToTheControllerOnTheInputOnlyAndAMiddleClickPasteIsAPaste) {
     ShowActive();
-    for (C id : {C::txtInDataset, C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset}) {
-        QMimeData text;
-        text.setText("/tmp");
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    const auto drag = [&](C id) {
+        QMimeData files;
+        files.setData("text/uri-list", "file:///data/dem\r\n");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(W(id), &enter);
-        EXPECT_FALSE(enter.isAccepted()) << ControlName(id);
+        const bool accepted = enter.isAccepted();
+        if (accepted) {
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(W(id), &drop);
+        }
+        return accepted;
+    };
+    for (C id : {C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset}) {
         EXPECT_FALSE(W(id)->acceptDrops()) << ControlName(id);
     }
+    EXPECT_TRUE(W(C::txtInDataset)->acceptDrops());
+    events_.log.clear();
+    EXPECT_TRUE(drag(C::txtInDataset));
+    EXPECT_EQ(events_.Only("drag"), Log{"drag txtInDataset files"});
+    EXPECT_EQ(events_.Only("drop"), Log{"drop txtInDataset file:///data/dem\r\n"});
+    EXPECT_EQ(W<QLineEdit>(C::txtInDataset)->text(), "") << "the field's own text drop never runs";
+    events_.acceptDrags = false;
+    EXPECT_FALSE(drag(C::txtInDataset)) << "the controller refused it";
+
     events_.log.clear();
     QTest::mouseClick(W(C::txtOutDataset), Qt::MiddleButton);
     EXPECT_EQ(events_.Only("down"), Log{"down txtOutDataset 86 2"});
     EXPECT_EQ(events_.Only("press"), Log{"press txtOutDataset 22"});
+}
+
+// Moving the focus on leaves a field; the window losing it does not.
+TEST_F(FrmQuarnetTest, LeavingAFieldIsReportedWhenTheFocusMovesOn) {
+    ShowActive();
+    window_.SetFocus(C::txtInDataset);
+    events_.log.clear();
+    QTest::keyClick(W(C::txtInDataset), Qt::Key_Tab);
+    EXPECT_EQ(events_.Only("leave"), Log{"leave txtInDataset"});
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(events_.Only("leave"), Log{"leave txtInDataset"}) << "nothing more";
 }
 
 TEST_F(FrmQuarnetTest, TextsSetByTheControllerRaiseTextChangedAsTyping) {
@@ -185,9 +226,10 @@ TEST_F(FrmQuarnetTest, TabFollowsTheDesignsOrderWithTheOptionButtonsAsOneStop) {
                                "txtXReg", "txtYReg", "txtOutDataset", "cmdGetOutDataset", "cmdOK", "cmdCancel", "cmdHelp",
                                "cmdBatch", "txtInDataset"}));
     EXPECT_EQ(events_.Only("down"), Log{}) << "Tab raises no key events: they would clear a change mark";
-    ASSERT_GE(events_.log.size(), 2u);
-    EXPECT_EQ(events_.log[0], "focus cmdGetInDataset");
-    EXPECT_EQ(events_.log[1], "focus txtPrjFile");
+    const Log focus = events_.Only("focus");
+    ASSERT_GE(focus.size(), 2u);
+    EXPECT_EQ(focus[0], "focus cmdGetInDataset");
+    EXPECT_EQ(focus[1], "focus txtPrjFile");
 
     window_.SelectOption(2);
     window_.SetFocus(C::cmdGetPrjFile);
