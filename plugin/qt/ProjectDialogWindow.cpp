@@ -41,6 +41,10 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
         },
         nullptr,
         vel::EngineLibraryFolder(),
+        [this] { return std::make_unique<HostDatasetBrowser>(&window_); },
+        &nameFilter_,
+        &files_,
+        nullptr,
     };
 }
 

@@ -13,6 +13,8 @@
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
 #include "plugin/ToolDialog.h"
+#include "plugin/qt/HostDatasetBrowser.h"
+#include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMousePointer.h"
 
 namespace quarnet {
@@ -39,6 +41,8 @@ private:
     ProgressWindow progress_;
     RunResultReporter results_;
     ToolErrorReporter reporter_;
+    QtFileDialogs files_{&window_};
+    HostNameFilter nameFilter_;
     QuarnetDialog dialog_;
 };
 
