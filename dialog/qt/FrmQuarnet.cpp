@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include "common/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
@@ -347,7 +348,20 @@ void FrmQuarnet::Localize() { LocalizeForm(*this); }
 
 void FrmQuarnet::ApplyLocaleFont() { quarnet::ApplyLocaleFont(*this, registry_, LocaleFonts::UserDefaultLocaleId()); }
 
+// A tool window of the host's: it stays above the window it was opened from
+// (so that datasets can be dragged from the catalog onto it), without taking
+// that window's place on the screen.
+void FrmQuarnet::StayAboveTheHost() {
+    QWidget* host = QApplication::activeWindow();
+    if (parentWidget() != nullptr || host == nullptr || host == this) return;
+    winId();  // the native window the transient relation is set on
+    if (windowHandle() != nullptr && host->windowHandle() != nullptr) {
+        windowHandle()->setTransientParent(host->windowHandle());
+    }
+}
+
 void FrmQuarnet::ShowWindow(std::int32_t modality) {
+    StayAboveTheHost();
     if (modality == 1) {
         exec();
         return;

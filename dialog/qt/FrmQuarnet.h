@@ -79,6 +79,7 @@ private:
     void UpdateOptionStops();
     QRect PixelRect(const TwipsRect& rect) const;
     void DrawArrow();
+    void StayAboveTheHost();
 
     bool ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key);
     void ReportFocus(ControlId control, QWidget& widget, Qt::FocusReason reason);

@@ -13,7 +13,7 @@
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
 #include "plugin/ToolDialog.h"
-#include "plugin/qt/HostDatasetBrowser.h"
+#include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMousePointer.h"
 

@@ -4,10 +4,15 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
+#include "platform/objects/NameFactory.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 
@@ -86,6 +91,44 @@ TEST_F(ProjectDialogQtTest, EscapeCancels) {
     EXPECT_FALSE(dialog_.IsLoaded());
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(bench_.Setting("ToolCurrentlyRunning"), "0");
+}
+
+// Drops on the real input field: what the catalog drags and what a file
+// manager drags.
+TEST_F(ProjectDialogQtTest, DatasetNamesAndFileListsDroppedOnTheInputField) {
+    const auto drop = [&](QMimeData& data) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(W(C::txtInDataset), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(W(C::txtInDataset), &dropped);
+        return true;
+    };
+    const auto roads = MakeCoverage(dir_ / "data", "roads");
+    const auto elev = MakeGrid(dir_ / "data", "elev");
+    QMimeData names;
+    const std::string packed = ostrel::NameFactory::Pack({CoverageNameOf(roads), GridNameOf(elev)});
+    names.setData(ostrel::NameFactory::kMimeType, QByteArray(packed.data(), static_cast<qsizetype>(packed.size())));
+    ASSERT_TRUE(drop(names));
+    EXPECT_EQ(window_.Text(C::txtInDataset), elev.string()) << "the fields show the last dataset";
+    EXPECT_TRUE(dialog_.BatchMode());
+    EXPECT_EQ(dialog_.Grid().GetCellValue(1, 1), "Cover");
+    EXPECT_EQ(dialog_.Grid().GetCellValue(2, 2), elev.string());
+
+    QuarnetDialog fresh(window_, bench_.Services());
+    window_.SetEvents(&fresh);
+    fresh.Load();
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(elev.string()))});
+    ASSERT_TRUE(drop(files));
+    EXPECT_EQ(window_.Text(C::txtInDataset), elev.string());
+    EXPECT_EQ(fresh.Grid().GetCellValue(1, 1), "Grid");
+    EXPECT_TRUE(W(C::txtCellSize)->isEnabled());
+    QMimeData text;
+    text.setText("/data/dem");
+    EXPECT_FALSE(drop(text)) << "plain text is no dataset";
+    window_.SetEvents(&dialog_);
+    fresh.Unload();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "plugin/qt/HostDatasetBrowser.h"
+#include "ui/qt/HostDatasetBrowser.h"
 
 #include "platform/host/catalog/NameTypeFilter.h"
 
