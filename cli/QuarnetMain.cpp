@@ -13,6 +13,7 @@
 #include "cli/CheckPrjCommand.h"
 #ifdef QUARNET_WITH_ENGINE
 #include "cli/RunCommand.h"
+#include "platform/engine/VelAutomationServer.h"
 #endif
 
 namespace {
@@ -40,7 +41,11 @@ int main(int argc, char** argv) {
         if (command == "check-file") return quarnet::cli::RunCheckEntry(EntryKind::File, args, std::cout, std::cerr);
         if (command == "check-output") return quarnet::cli::RunCheckEntry(EntryKind::Output, args, std::cout, std::cerr);
 #ifdef QUARNET_WITH_ENGINE
-        if (command == "run") return quarnet::cli::RunRun(args, std::cout, std::cerr);
+        if (command == "run") {
+            // Ctrl+C or a kill during a run leaves no half-written output behind.
+            vel::RemovePartialOutputsOnTermination();
+            return quarnet::cli::RunRun(args, std::cout, std::cerr);
+        }
 #endif
     } catch (const std::exception& e) {
         std::cerr << "quarnet: " << e.what() << '\n';

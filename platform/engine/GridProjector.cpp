@@ -24,6 +24,7 @@
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/GridCompanions.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/OutputPath.h"
 #include "platform/engine/OutputRoom.h"
 #include "platform/engine/OutputShape.h"
 #include "platform/engine/PartialFolder.h"
@@ -171,16 +172,6 @@ int BandRows(int columns) {
     return std::max(GridProjector::kMinimumBandRows, static_cast<int>(GridProjector::kBandCells / std::max(1, columns)));
 }
 
-void CheckOutputIsNew(const fs::path& output) {
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(output, ec))) {
-        throw EngineError("Project: the output " + output.string() + " already exists; it was left unchanged.");
-    }
-    if (!fs::is_directory(output.parent_path(), ec)) {
-        throw EngineError("Project: the folder of the output " + output.string() + " does not exist.");
-    }
-}
-
 prj::ProjectionFile ReadSections(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw EngineError("Project: the projection file " + path + " does not exist.");
@@ -204,8 +195,7 @@ void GridProjector::Project(const GridRequest& request, MessageList& out) {
 void GridProjector::Project(const GridRequest& request, MessageList& out, const FreeSpace& freeSpace) {
     PrepareGdal();
     GdalErrorCapture errors;
-    const fs::path output = fs::absolute(request.output).lexically_normal();
-    CheckOutputIsNew(output);
+    const fs::path output = ResolveNewOutput(request.output);
     const prj::ProjectionFile sections = ReadSections(request.projectionFile);
     const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
     const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");

@@ -26,5 +26,10 @@ std::shared_ptr<VelAutomationServer> CreateVelAutomationServer();
 // The folder of the engine library itself: the engine that comes with the
 // tool, for when no installation is registered.
 std::string EngineLibraryFolder();
+// For a program that runs the engine: SIGTERM, SIGINT and SIGHUP first remove
+// the hidden folders of the outputs being written, then end the process as
+// the signal does. A signal the program ignores stays ignored; a host with
+// handlers of its own does not call this.
+void RemovePartialOutputsOnTermination();
 
 }  // namespace vel

@@ -7,11 +7,22 @@ namespace ostrel {
 using quarnet::HasFileIgnoringCase;
 using quarnet::HasFolderIgnoringCase;
 
-bool DatasetOpener::IsGridFolder(const std::filesystem::path& folder) { return HasFileIgnoringCase(folder, "w001001.adf"); }
+bool DatasetOpener::HasHiddenName(const std::filesystem::path& path) {
+    std::error_code ec;
+    auto named = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec) return false;
+    if (named.filename().empty()) named = named.parent_path();  // a trailing separator
+    const std::string name = named.filename().string();
+    return !name.empty() && name[0] == '.';
+}
+
+bool DatasetOpener::IsGridFolder(const std::filesystem::path& folder) {
+    return !HasHiddenName(folder) && HasFileIgnoringCase(folder, "w001001.adf");
+}
 
 bool DatasetOpener::IsCoverageFolder(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return false;
+    if (HasHiddenName(folder) || !std::filesystem::is_directory(folder, ec)) return false;
     const bool hasTics = HasFileIgnoringCase(folder, "tic.adf") || HasFileIgnoringCase(folder, "dbltic.adf");
     const bool hasBoundary = HasFileIgnoringCase(folder, "bnd.adf") || HasFileIgnoringCase(folder, "dblbnd.adf");
     if (!hasTics || !hasBoundary || IsGridFolder(folder)) return false;

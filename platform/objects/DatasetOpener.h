@@ -28,9 +28,13 @@ public:
 
     // A coverage: an existing folder holding a tic file (tic.adf or
     // dbltic.adf) and a boundary file (bnd.adf or dblbnd.adf) and no grid
-    // file, whose workspace folder holds an info folder.
+    // file, whose workspace folder holds an info folder. A grid: a folder
+    // holding the grid file w001001.adf. Neither has a hidden name.
     static bool IsCoverageFolder(const std::filesystem::path& folder);
     static bool IsGridFolder(const std::filesystem::path& folder);
+    // The last part of the path starts with "." (".dem.partial-42", the
+    // folder an output is being written in): no dataset, whatever it holds.
+    static bool HasHiddenName(const std::filesystem::path& path);
 };
 
 }  // namespace ostrel

@@ -12,14 +12,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One dataset, one key: the absolute path with links, "." and ".." resolved,
-// so that two spellings of a path lock the same thing.
+fs::path WithoutTrailingSeparators(fs::path path) {
+    while (path.filename().empty() && path.has_relative_path()) path = path.parent_path();
+    return path;
+}
+
+// One dataset, one key, so that two spellings of a path lock the same thing:
+// its folder resolved (links, "." and ".."), as the engine resolves the
+// folder it writes an output into, and then the dataset itself when it is
+// there (a link to a dataset locks that dataset). A dataset whose folder does
+// not exist keeps its spelling, and SetLock refuses it for that folder.
 std::string DatasetKey(const std::string& dataset) {
     std::error_code ec;
-    auto path = fs::weakly_canonical(fs::absolute(dataset, ec), ec);
-    std::string key = ec ? dataset : path.string();
-    while (key.size() > 1 && key.back() == '/') key.pop_back();
-    return key;
+    const fs::path path = WithoutTrailingSeparators(fs::absolute(dataset, ec));
+    if (ec || !path.has_relative_path()) return dataset;
+    const fs::path folder = fs::canonical(path.parent_path(), ec);
+    if (ec) return path.string();
+    const fs::path key = fs::weakly_canonical(folder / path.filename(), ec);
+    return WithoutTrailingSeparators(ec ? folder / path.filename() : key).string();
 }
 
 short LockTypeOf(int code) { return code == LockManager::kRead ? F_RDLCK : F_WRLCK; }

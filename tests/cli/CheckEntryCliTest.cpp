@@ -45,6 +45,26 @@ TEST_F(CheckEntryCli, InputsFilesAndOutputs) {
               "Zandrel Warning\nInvalid entry.\nSpecified name must not begin with a numeric character.\nrefused\n");
 }
 
+// A folder an output is being written in looks like the dataset it will be.
+TEST_F(CheckEntryCli, AHiddenFolderIsNoInput) {
+    std::filesystem::copy(w_ / "dem", w_ / ".dem.partial-42");
+    std::filesystem::copy(w_ / "roads", w_ / ".roads.partial-42");
+    const struct {
+        const char* name;
+        std::string args;
+    } cases[] = {
+        {"a grid being written", "check-input " + W(".dem.partial-42")},
+        {"a coverage being written", "check-input " + W(".roads.partial-42")},
+        {"a grid being written, in the batch grid", "check-input " + W(".dem.partial-42") + " --batch"},
+        {"a grid being written, with a trailing separator", "check-input " + W(".dem.partial-42/")},
+    };
+    for (const auto& c : cases) {
+        const auto result = Quarnet(c.args);
+        EXPECT_EQ(result.status, 1) << c.name << "\n" << result.output;
+        EXPECT_NE(result.output.find("is not a valid Cover or"), std::string::npos) << c.name << "\n" << result.output;
+    }
+}
+
 TEST_F(CheckEntryCli, BareNamesCompleteFromTheInstancesFolders) {
     zandrel::registry::SqliteRegistryStore store{zandrel::registry::RegistryHiveFiles(dir_ / "registry")};
     const std::string settings = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\4711\\Settings";

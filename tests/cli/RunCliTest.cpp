@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -144,6 +146,65 @@ TEST_F(RunCli, EveryFieldIsCheckedAsTheDialogChecksItBeforeAnythingRuns) {
             << "left behind: " << name;
     }
     EXPECT_FALSE(fs::exists(input / "inner"));
+}
+
+// Ctrl+C during a run removes the output being written; the run ends as the
+// signal ends a program, so the shell sees the interruption.
+TEST_F(RunCli, AnInterruptedRunLeavesNoOutputBehind) {
+    const fs::path input = MakeUtmGrid("big", 2500);
+    const fs::path output = dir_ / "geo";
+    const std::string quarnet = std::string(QUARNET_BIN_DIR) + "/quarnet";
+    const char* argv[] = {quarnet.c_str(), "run", "--type", "Grid", "--in", input.c_str(), "--out", output.c_str(),
+                          "--prj", prj_.c_str(), "--method", "Cubic", "--cellsize", "0.00002", nullptr};
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &interrupt);  // as a terminal's foreground program has it
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t run = 0;
+    ASSERT_EQ(posix_spawn(&run, quarnet.c_str(), &files, &attributes, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+    bool writing = false;
+    for (int i = 0; i < 3000 && !writing; ++i) {
+        for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+            std::error_code ec;
+            writing |= entry.path().filename().string().rfind(".geo.partial-", 0) == 0 && !fs::is_empty(entry, ec);
+        }
+        if (!writing) usleep(5000);
+    }
+    ASSERT_TRUE(writing) << "the run never began writing";
+    kill(run, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(run, &status, 0), run);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+    EXPECT_FALSE(fs::exists(output));
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
+    }
+}
+
+// The output's folder is resolved once: the lock is taken, and the grid is
+// written, where the link leads, not beside the link.
+TEST_F(RunCli, AnOutputNamedThroughALinkIsLockedAndWrittenWhereTheLinkLeads) {
+    const fs::path input = MakeUtmGrid("dem", 30);
+    fs::create_directories(dir_ / "real" / "sub");
+    fs::create_directory_symlink(dir_ / "real" / "sub", dir_ / "link");
+    const auto result = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " +
+                                           (dir_ / "link" / ".." / "geo").string() + " --prj " + prj_.string() +
+                                           " 2>/dev/null"));
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_TRUE(fs::exists(dir_ / "real" / "geo" / "hdr.adf"));
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "real" / ".geo.lock"));
+    EXPECT_FALSE(fs::exists(dir_ / "geo"));
+    EXPECT_FALSE(fs::exists(dir_ / ".geo.lock"));
 }
 
 // The engine's warning that the INPUT section does not describe the grid

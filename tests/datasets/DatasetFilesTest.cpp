@@ -54,6 +54,28 @@ TEST_F(DatasetFilesTest, ACoverageNeedsItsMarkerFilesAndAnInfoFolder) {
     EXPECT_FALSE(IsCoverage(""));
 }
 
+TEST_F(DatasetFilesTest, AHiddenNameIsNoDatasetWhateverTheFolderHolds) {
+    const auto grid = MakeGrid(dir_ / "work", ".dem.partial-42");
+    const auto coverage = MakeCoverage(dir_ / "work", ".roads");
+    MakeGrid(dir_ / "work" / ".hidden", "dem");
+    const struct {
+        const char* name;
+        std::string path;
+        bool isGrid;
+        bool isCoverage;
+    } cases[] = {
+        {"a grid being written", grid.string(), false, false},
+        {"... with a trailing separator", grid.string() + "/", false, false},
+        {"... named through its own folder", (grid / ".").string(), false, false},
+        {"a hidden coverage", coverage.string(), false, false},
+        {"a grid in a hidden folder", (dir_ / "work" / ".hidden" / "dem").string(), true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsGrid(c.path), c.isGrid) << c.name;
+        EXPECT_EQ(IsCoverage(c.path), c.isCoverage) << c.name;
+    }
+}
+
 TEST_F(DatasetFilesTest, TheSampleDatasetsAreWhatTheySayTheyAre) {
     const auto data = SampleData();
     ASSERT_TRUE(std::filesystem::exists(data / "cov_lines"));

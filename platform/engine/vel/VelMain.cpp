@@ -2,7 +2,8 @@
 //   vel -c LINE    runs one engine line
 //   vel run FILE   runs a script of engine lines, line by line
 // Each line is printed, then its message lines; the exit status is 0 only
-// when every line succeeded.
+// when every line succeeded. A termination signal removes the output being
+// written and ends vel as the signal does.
 
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,7 @@ bool RunLine(vel::VelAutomationServer& engine, const std::string& line) {
 int main(int argc, char** argv) {
     if (argc != 3) return Usage();
     const std::string mode = argv[1];
+    vel::RemovePartialOutputsOnTermination();
     const auto engine = vel::CreateVelAutomationServer();
     if (mode == "-c") return RunLine(*engine, argv[2]) ? 0 : 1;
     if (mode != "run") return Usage();

@@ -144,6 +144,23 @@ TEST_F(CatalogModelTest, NamesMatchTheToolsDatasetTypes) {
     EXPECT_EQ(quarnet::GetWorkspaceKind(*NameAt("Zeta")), 0);
 }
 
+// The hidden folder a grid or a coverage is being written in holds what the
+// dataset will, but it is no dataset until it is renamed into place.
+TEST_F(CatalogModelTest, AHiddenFolderIsNoDatasetWhateverItHolds) {
+    CopyFolder(SampleData() / "grid_abc3x1" / "abc3x1", ws_ / ".abc3x1.partial-42");
+    CopyFolder(ws_ / "lines", ws_ / ".lines.partial-42");
+    model_ = std::make_unique<CatalogModel>(Q(ws_));
+    Children expected = {{".abc3x1.partial-42", CatalogItemKind::Folder},
+                         {".lines.partial-42", CatalogItemKind::Folder}};
+    expected.insert(expected.end(), kTopChildren.begin(), kTopChildren.end());
+    EXPECT_EQ(ChildrenOf(Root()), expected);
+    for (const char* hidden : {".abc3x1.partial-42", ".lines.partial-42"}) {
+        const ostrel::NamePtr name = NameAt(hidden);
+        ASSERT_TRUE(name) << hidden;
+        EXPECT_FALSE(quarnet::AllDatasetsMatchTypes({name}, "COVERAGE;GRID")) << hidden;
+    }
+}
+
 TEST_F(CatalogModelTest, DragCarriesTheNamesAndThePaths) {
     const QModelIndex grid = Child(Root(), "abc3x1");
     const QModelIndex coverage = Child(Root(), "lines");

@@ -1,0 +1,14 @@
+#pragma once
+// Flushes with fsync. A file system that cannot flush a folder (EINVAL) is
+// taken at its word: its entries are as safe as it makes them.
+
+#include "platform/engine/DiskSync.h"
+
+namespace vel {
+
+class FileSystemDiskSync : public DiskSync {
+public:
+    void Flush(const std::filesystem::path& path) const override;
+};
+
+}  // namespace vel
