@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dialog/DialogLayout.h"
 #include "datasets/DropData.h"
+#include "dialog/DialogLayout.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/FrmQuarnet.h"
+#include "tests/support/QtWaits.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
 #include "ui/qt/Twips.h"
@@ -25,6 +26,7 @@ namespace {
 
 using C = ControlId;
 using Log = std::vector<std::string>;
+using testing::ActivateAndWait;
 
 // Every event as one line, "down txtInDataset 86 2"; key presses are
 // swallowed while swallowKeys is set.
@@ -79,9 +81,7 @@ protected:
     void SetUp() override { window_.SetEvents(&events_); }
 
     void ShowActive() {
-        window_.show();
-        window_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(ActivateAndWait(window_));
         events_.log.clear();
     }
 
@@ -180,9 +180,7 @@ TEST_F(FrmQuarnetTest, LeavingAFieldIsReportedWhenTheFocusMovesOn) {
     QTest::keyClick(W(C::txtInDataset), Qt::Key_Tab);
     EXPECT_EQ(events_.Only("leave"), Log{"leave txtInDataset"});
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(ActivateAndWait(other));
     EXPECT_EQ(events_.Only("leave"), Log{"leave txtInDataset"}) << "nothing more";
 }
 
@@ -244,20 +242,15 @@ TEST_F(FrmQuarnetTest, ReturningToTheWindowIsNoFocusChange) {
     ShowActive();
     window_.SetFocus(C::txtXReg);
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(ActivateAndWait(other));
     events_.log.clear();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(events_.log, Log{"activate"});
 
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_TRUE(ActivateAndWait(other));
     window_.SetFocus(C::txtYReg);  // as after a message box, before the window is active again
     events_.log.clear();
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(events_.Only("focus"), Log{"focus txtYReg"}) << "the focus asked for arrives late, but arrives";
 }
 

@@ -21,6 +21,7 @@
 #include "dialog/qt/FrmQuarnet.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/QtWaits.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMessageBoxService.h"
@@ -112,7 +113,7 @@ protected:
         dialog_.Load();
         dialog_.VelInit(bench_.engine);
         dialog_.Show(0);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(ActivateAndWait(window_));
     }
 
     QWidget* W(C control) { return window_.Widget(control); }
@@ -161,11 +162,8 @@ TEST_F(ProjectDialogDesktopTest, TheRefusedFieldKeepsTheFocusAfterItsMessageAndT
 TEST_F(ProjectDialogDesktopTest, ComingBackFromAnotherWindowFocusesTheInput) {
     TypeInto(C::txtCellSize, "30");
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ActivateAndWait(other));
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(Focused(), W(C::txtInDataset));
     EXPECT_TRUE(answerer.texts.empty());
 }

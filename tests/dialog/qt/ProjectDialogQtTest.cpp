@@ -15,6 +15,7 @@
 #include "platform/objects/NameFactory.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/QtWaits.h"
 
 namespace quarnet {
 namespace {
@@ -29,8 +30,7 @@ protected:
         dialog_.Load();
         dialog_.VelInit(bench_.engine);
         dialog_.Show(0);
-        window_.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window_));
+        EXPECT_TRUE(ActivateAndWait(window_));
     }
     ~ProjectDialogQtTest() override { window_.SetEvents(nullptr); }
 
