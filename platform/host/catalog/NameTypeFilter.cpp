@@ -44,7 +44,7 @@ ostrel::NameList KeepNamesOfTypes(ostrel::NameEnumerator& names, const std::stri
     names.Reset();
     while (const ostrel::NamePtr name = names.Next()) {
         const fs::path path = PathOf(*name);
-        if (path.empty() || path.filename().string().rfind('.', 0) == 0) continue;  // hidden names are no datasets
+        if (path.empty()) continue;
         const auto kind = CatalogFolderReader::KindOf(path);
         if (kind && std::find(kinds.begin(), kinds.end(), *kind) != kinds.end()) kept.push_back(name);
     }
