@@ -73,10 +73,13 @@ void BandWarper::Warp(GDALDataset& band) {
                     operation.ChunkAndWarpMulti(0, 0, band.GetRasterXSize(), band.GetRasterYSize()) == CE_None;
     options->pTransformerArg = nullptr;  // owned here, not by the options
     GDALDestroyWarpOptions(options);
-    if (!ok) {
-        const std::string reason = errors_.Failures();
-        throw EngineError("Project: warping the grid failed" + (reason.empty() ? std::string() : ": " + reason));
+    // GDAL's reads of the input can fail in its worker threads while the warp
+    // itself reports success, the lost cells left as no data.
+    if (errors_.HasFailures()) {
+        throw EngineError("Project: reading the input grid " + std::string(source_.GetDescription()) +
+                          " failed: " + errors_.Failures());
     }
+    if (!ok) throw EngineError("Project: warping the grid failed.");
 }
 
 }  // namespace vel

@@ -23,6 +23,7 @@
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/GridCompanions.h"
+#include "platform/engine/InputGridHeader.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/OutputPath.h"
 #include "platform/engine/OutputRoom.h"
@@ -72,6 +73,7 @@ DatasetPtr OpenInput(const std::string& path, GdalErrorCapture& errors) {
     if (!dataset || dataset->GetRasterCount() < 1) {
         throw EngineError(WithReason("Project: the input grid " + path + " cannot be read", errors));
     }
+    CheckInputGridHeader(path);
     return dataset;
 }
 
