@@ -2,16 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "common/TextEncoding.h"
 #include "common/ToolError.h"
+#include "platform/engine/ProjectionFileLimit.h"
+#include "projection/ProjectionFileTooLarge.h"
 
 namespace quarnet {
 namespace {
-
-// A projection file is a few dozen lines; anything this large is not one.
-constexpr std::uintmax_t kLargestProjectionFile = 64u << 20;
 
 bool IsComment(const std::string& item) { return item.rfind("/*", 0) == 0; }
 
@@ -56,13 +54,17 @@ std::string ReadWholeFile(const std::string& path) {
     if (!std::filesystem::is_regular_file(status)) throw ToolError("Not a file: " + path);
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) throw ToolError("Cannot read " + path + ": " + ec.message());
-    if (size > kLargestProjectionFile) throw ToolError("Too large to be a projection file: " + path);
+    if (size > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, size);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError("Cannot open " + path);
-    std::ostringstream content;
-    content << in.rdbuf();
+    // One byte past the limit, so that a file that grew since its size was taken is refused as well.
+    std::string content(vel::kLargestProjectionFileBytes + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
     if (in.bad()) throw ToolError("Cannot read " + path);
-    return content.str();
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (content.size() > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, std::nullopt);
+    content.shrink_to_fit();
+    return content;
 }
 
 }  // namespace

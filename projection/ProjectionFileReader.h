@@ -9,8 +9,8 @@
 namespace quarnet {
 
 // Raises ToolError when the file cannot be opened or read, is not a regular
-// file, is too large to be a projection file, or ends before one item has
-// been read after item 0.
+// file, or ends before one item has been read after item 0, and
+// ProjectionFileTooLarge when it is larger than the engine reads.
 std::vector<std::string> ReadProjectionItems(const std::string& path);
 
 // The same rules on text already read.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/support/RunCommand.h"
@@ -46,6 +47,18 @@ TEST_F(CheckPrjCli, SeveralFilesAreNamedAndOneRefusalFailsTheRun) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "== " + kAlbers + "\naccepted\n== " + (dir_ / "none.prj").string() +
                                  "\nZandrel Warning\nAn error occurred while browsing for data.\nrefused\n");
+}
+
+// Not "an error occurred while browsing": the file is the user's to mend.
+TEST_F(CheckPrjCli, AFileTooLargeToBeAProjectionFileIsRefusedSayingSo) {
+    const auto path = dir_ / "huge.prj";
+    std::ofstream(path, std::ios::binary) << "INPUT\n";
+    std::filesystem::resize_file(path, 60u << 20);
+    const auto result = RunCommand(kQuarnet + " check-prj " + ShellQuote(path.string()));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "Zandrel Warning\nThe projection file " + path.string() +
+                                 " is too large: it holds 62914560 bytes, and a projection file holds at most "
+                                 "1048576 bytes.\nrefused\n");
 }
 
 TEST_F(CheckPrjCli, BuilderContentDropsBlankLinesOnTop) {

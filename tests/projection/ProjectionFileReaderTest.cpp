@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
-
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "common/ToolError.h"
 #include "projection/ProjectionContentSplitter.h"
+#include "platform/engine/ProjectionFileLimit.h"
 #include "projection/ProjectionFileReader.h"
+#include "projection/ProjectionFileTooLarge.h"
 #include "tests/support/TempDir.h"
 
 namespace quarnet {
@@ -60,6 +63,40 @@ TEST(ProjectionFileReader, FilesThatCannotBeReadFail) {
     EXPECT_THROW(ReadProjectionItems((dir / "missing.prj").string()), ToolError);
     EXPECT_THROW(ReadProjectionItems(dir.Path().string()), ToolError);
     EXPECT_THROW(ReadProjectionItems("/dev/zero"), ToolError);
+}
+
+// The engine reads no projection file beyond its limit, and the tool refuses
+// one before reading it, with a refusal of its own that says so.
+TEST(ProjectionFileReader, AFileLargerThanTheEngineReadsIsRefusedUnread) {
+    testing::TempDir dir;
+    const std::string text = "INPUT\nPROJECTION GEOGRAPHIC\nEND\n";
+    const struct {
+        const char* name;
+        std::uintmax_t bytes;  // the text, padded with line ends or, beyond 2 MiB, sparse zeros
+        const char* says;      // empty when the file is read
+    } cases[] = {
+        {"AtTheLimit", vel::kLargestProjectionFileBytes, ""},
+        {"OneByteOver", vel::kLargestProjectionFileBytes + 1, "is too large: it holds 1048577 bytes, and a "
+                                                              "projection file holds at most 1048576 bytes."},
+        {"EightyMebibytes", std::uintmax_t{80} << 20, "is too large: it holds 83886080 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / (std::string(c.name) + ".prj");
+        std::ofstream(path, std::ios::binary)
+            << text + std::string(std::min<std::uintmax_t>(c.bytes, 2 << 20) - text.size(), '\n');
+        std::filesystem::resize_file(path, c.bytes);
+        try {
+            const Items items = ReadProjectionItems(path.string());
+            EXPECT_EQ(items.size(), c.bytes - text.size() + 3) << "one item a line";
+            EXPECT_STREQ(c.says, "") << "read";
+        } catch (const ProjectionFileTooLarge& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("The projection file " + path.string() + " ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "refused as a file that cannot be read: " << e.what();
+        }
+    }
 }
 
 TEST(ProjectionFileReader, EightBitTextIsKept) {

@@ -1,10 +1,10 @@
 #include "platform/engine/prj/PrjAdfReader.h"
 
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {
@@ -38,12 +38,7 @@ std::optional<fs::path> FindPrjAdf(const fs::path& dataset) {
 std::string ReadPrjAdfText(const fs::path& prjAdf) {
     std::error_code ec;
     if (!fs::is_regular_file(prjAdf, ec)) throw EngineError(prjAdf.string() + " is not a file");
-    std::ifstream file(prjAdf, std::ios::binary);
-    if (!file) throw EngineError(prjAdf.string() + " cannot be opened");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw EngineError(prjAdf.string() + " cannot be read");
-    return text.str();
+    return ReadProjectionText(prjAdf, prjAdf.string());
 }
 
 bool IsWellKnownTextForm(const std::string& text) {

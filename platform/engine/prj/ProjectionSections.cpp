@@ -1,10 +1,10 @@
 #include "platform/engine/prj/ProjectionSections.h"
 
-#include <fstream>
+#include <algorithm>
 #include <optional>
-#include <sstream>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"
 
 // The engine reads the layout as the tool checks it, and is lenient where
@@ -19,6 +19,10 @@ namespace {
 // and dropped. A blank line is an empty item and keeps its place.
 std::vector<std::string> SplitItems(const std::string& text) {
     std::vector<std::string> items;
+    // At most one item per delimiter: reserved, a file of delimiters costs its items and no more.
+    items.reserve(static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                      return c == ',' || c == '\r' || c == '\n';
+                  })) + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t')) ++pos;
@@ -127,12 +131,13 @@ ProjectionFile ParseProjectionFile(const std::string& text, const std::string& s
 }
 
 ProjectionFile ReadProjectionFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw EngineError("Projection file " + path.string() + " cannot be read.");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw EngineError("Projection file " + path.string() + " cannot be read.");
-    return ParseProjectionFile(text.str(), path.string());
+    std::string text;
+    try {
+        text = ReadProjectionText(path, "Projection file " + path.string());
+    } catch (const EngineError& e) {
+        throw EngineError(std::string(e.what()) + ".");
+    }
+    return ParseProjectionFile(text, path.string());
 }
 
 }  // namespace vel::prj

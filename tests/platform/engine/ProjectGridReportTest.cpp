@@ -201,6 +201,8 @@ TEST_F(ProjectGridReportTest, APrjAdfThatCannotBeReadIsNotComparedAndSaysSo) {
         {"an empty file", " \n", "it is empty"},
         {"a folder", "/", "is not a file"},
         {"an unknown keyword", UtmPrjAdf(13, "Colour        BLUE\n"), "the subcommand COLOUR is not known"},
+        {"a file larger than a projection file", UtmPrjAdf(14, "") + std::string(2 << 20, '\n'),
+         "is too large: it holds " + std::to_string(UtmPrjAdf(14, "").size() + (2 << 20)) + " bytes"},
     };
     for (const auto& c : cases) {
         const fs::path grid = MakeGrid(std::string("spoilt") + std::to_string(&c - cases), "");

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/ProjectionFileLimit.h"
 #include "platform/engine/prj/ProjectionSections.h"
 #include "tests/support/TempDir.h"
 
@@ -150,6 +153,38 @@ TEST(ProjectionSections, ReadsAFileAndNamesOneThatCannotBeRead) {
         FAIL() << "a missing file was read";
     } catch (const EngineError& e) {
         EXPECT_NE(std::string(e.what()).find((dir / "missing.prj").string()), std::string::npos) << e.what();
+    }
+}
+
+// Real projection files are a few KB: the reader refuses a larger file than
+// the limit without reading it, and reads one of the limit's size.
+TEST(ProjectionSections, AFileLargerThanTheLimitIsRefusedUnread) {
+    TempDir dir;
+    const std::string example = kExample;
+    const struct {
+        const char* name;
+        std::uintmax_t bytes;  // the example, padded with line ends or, beyond its text, sparse zeros
+        const char* says;      // empty when the file is read
+    } cases[] = {
+        {"AtTheLimit", kLargestProjectionFileBytes, ""},
+        {"OneByteOver", kLargestProjectionFileBytes + 1, "is too large: it holds 1048577 bytes, and a projection "
+                                                         "file holds at most 1048576 bytes."},
+        {"EightyMebibytes", std::uintmax_t{80} << 20, "is too large: it holds 83886080 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = dir / (std::string(c.name) + ".prj");
+        std::ofstream(path, std::ios::binary) << example + std::string(std::min<std::uintmax_t>(c.bytes, 2 << 20) -
+                                                                            example.size(), '\n');
+        std::filesystem::resize_file(path, c.bytes);
+        try {
+            EXPECT_EQ(ReadProjectionFile(path).output.parameters.size(), 6u);
+            EXPECT_STREQ(c.says, "") << "read";
+        } catch (const EngineError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Projection file " + path.string() + " ", 0), 0u) << e.what();
+            EXPECT_NE(*c.says, '\0') << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }
 
