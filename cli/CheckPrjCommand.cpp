@@ -1,27 +1,37 @@
 #include "cli/CheckPrjCommand.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "cli/ConsoleErrorReporter.h"
 #include "cli/PrintingMessageBoxService.h"
 #include "common/NumberService.h"
 #include "common/TextEncoding.h"
+#include "common/ToolError.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionContentValidator.h"
+#include "projection/ProjectionFileReader.h"
+#include "projection/ProjectionFileTooLarge.h"
 #include "projection/ProjectionFileValidator.h"
 #include "projection/ValidationState.h"
+#include "ui/WarningBox.h"
 
 namespace quarnet::cli {
 namespace {
 
-// The builder's content window ends its lines with CR LF.
-std::string ReadAsBuilderContent(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = DecodeTextFile(bytes.str());
+// The builder's content window ends its lines with CR LF. A file that cannot
+// be read is an empty window; one too large to be a projection file is
+// refused as the file check refuses it, and is none.
+std::optional<std::string> ReadAsBuilderContent(const std::string& path, MessageBoxService& boxes) {
+    std::string bytes;
+    try {
+        bytes = ReadProjectionFileBytes(path);
+    } catch (const ProjectionFileTooLarge& refusal) {
+        ShowWarning(boxes, refusal.what(), kValidationWarningTitleId);
+        return std::nullopt;
+    } catch (const ToolError&) {
+        return std::string();
+    }
+    const std::string text = DecodeTextFile(bytes);
     std::string content;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) content += '\r';
@@ -58,7 +68,8 @@ int RunCheckPrj(const std::vector<std::string>& args, std::ostream& out, std::os
         bool accepted = false;
         if (builder) {
             ProjectionContentValidator validator(tables, state, boxes, numbers);
-            accepted = validator.ValidateProjectionContent(ReadAsBuilderContent(file));
+            const std::optional<std::string> content = ReadAsBuilderContent(file, boxes);
+            accepted = content && validator.ValidateProjectionContent(*content);
         } else {
             ProjectionFileValidator validator(tables, state, boxes, numbers, reporter, form);
             accepted = validator.ValidateProjectionFile(file);

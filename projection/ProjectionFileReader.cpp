@@ -47,26 +47,6 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) throw ToolError("File not found: " + path);
-    if (!std::filesystem::is_regular_file(status)) throw ToolError("Not a file: " + path);
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw ToolError("Cannot read " + path + ": " + ec.message());
-    if (size > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, size);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ToolError("Cannot open " + path);
-    // One byte past the limit, so that a file that grew since its size was taken is refused as well.
-    std::string content(vel::kLargestProjectionFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (in.bad()) throw ToolError("Cannot read " + path);
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (content.size() > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, std::nullopt);
-    content.shrink_to_fit();
-    return content;
-}
-
 }  // namespace
 
 std::vector<std::string> ParseProjectionItems(std::string_view text) {
@@ -88,8 +68,28 @@ std::vector<std::string> ParseProjectionItems(std::string_view text) {
     return items;
 }
 
+std::string ReadProjectionFileBytes(const std::string& path) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) throw ToolError("File not found: " + path);
+    if (!std::filesystem::is_regular_file(status)) throw ToolError("Not a file: " + path);
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw ToolError("Cannot read " + path + ": " + ec.message());
+    if (size > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, size);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ToolError("Cannot open " + path);
+    // One byte past the limit, so that a file that grew since its size was taken is refused as well.
+    std::string content(vel::kLargestProjectionFileBytes + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    if (in.bad()) throw ToolError("Cannot read " + path);
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (content.size() > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, std::nullopt);
+    content.shrink_to_fit();
+    return content;
+}
+
 std::vector<std::string> ReadProjectionItems(const std::string& path) {
-    return ParseProjectionItems(DecodeTextFile(ReadWholeFile(path)));
+    return ParseProjectionItems(DecodeTextFile(ReadProjectionFileBytes(path)));
 }
 
 }  // namespace quarnet

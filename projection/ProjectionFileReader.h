@@ -13,6 +13,10 @@ namespace quarnet {
 // ProjectionFileTooLarge when it is larger than the engine reads.
 std::vector<std::string> ReadProjectionItems(const std::string& path);
 
+// The file's bytes, with the same refusals; for a reader that splits them
+// another way.
+std::string ReadProjectionFileBytes(const std::string& path);
+
 // The same rules on text already read.
 std::vector<std::string> ParseProjectionItems(std::string_view text);
 

@@ -54,11 +54,14 @@ TEST_F(CheckPrjCli, AFileTooLargeToBeAProjectionFileIsRefusedSayingSo) {
     const auto path = dir_ / "huge.prj";
     std::ofstream(path, std::ios::binary) << "INPUT\n";
     std::filesystem::resize_file(path, 60u << 20);
-    const auto result = RunCommand(kQuarnet + " check-prj " + ShellQuote(path.string()));
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "Zandrel Warning\nThe projection file " + path.string() +
-                                 " is too large: it holds 62914560 bytes, and a projection file holds at most "
-                                 "1048576 bytes.\nrefused\n");
+    for (const char* how : {"", "--builder "}) {
+        const auto result = RunCommand(kQuarnet + " check-prj " + how + ShellQuote(path.string()));
+        EXPECT_EQ(result.status, 1) << how;
+        EXPECT_EQ(result.output, "Zandrel Warning\nThe projection file " + path.string() +
+                                     " is too large: it holds 62914560 bytes, and a projection file holds at most "
+                                     "1048576 bytes.\nrefused\n")
+            << how;
+    }
 }
 
 TEST_F(CheckPrjCli, BuilderContentDropsBlankLinesOnTop) {
