@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/PrintableText.h"
+
 namespace quarnet {
 
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -63,25 +65,7 @@ bool HasControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string ShowControlCharacters(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string shown;
-    for (unsigned char c : text) {
-        if (!IsControl(c)) {
-            shown += static_cast<char>(c);
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\r') {
-            shown += "\\r";
-        } else if (c == 0) {
-            shown += "\\0";
-        } else {
-            shown += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
-        }
-    }
-    return shown;
-}
+// The engine's messages show control bytes the same way.
+std::string ShowControlCharacters(std::string_view text) { return vel::Printable(text); }
 
 }  // namespace quarnet

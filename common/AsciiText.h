@@ -26,7 +26,7 @@ bool IsBlank(std::string_view text);
 // Control characters (below 32, and 127): a name holding one cannot be typed,
 // shown or sent to the engine as it is.
 bool HasControlCharacter(std::string_view text);
-// The text with each control character written out: \t, \n, \r, \0 or \xNN.
+// The text with each control character written out: \t, \n, \r or \xNN.
 std::string ShowControlCharacters(std::string_view text);
 
 }  // namespace quarnet
