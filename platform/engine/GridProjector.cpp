@@ -23,6 +23,7 @@
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/GridCompanions.h"
+#include "platform/engine/InputBlocks.h"
 #include "platform/engine/InputGridHeader.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/OutputPath.h"
@@ -74,6 +75,7 @@ DatasetPtr OpenInput(const std::string& path, GdalErrorCapture& errors) {
         throw EngineError(WithReason("Project: the input grid " + path + " cannot be read", errors));
     }
     CheckInputGridHeader(path);
+    CheckInputBlocks(*dataset, path);
     return dataset;
 }
 

@@ -163,7 +163,7 @@ TEST_F(InputReadFaultTest, AGridThatCannotBeReadInFullFailsWithGdalsReason) {
          "Failed to open grid file"},
         {"ATileIsCutShortAfterItIsOpened", grid::CellType::Float, When::AfterItIsOpened, CutShort("w001001.adf", 100),
          "IReadBlock failed"},
-        {"TheHeaderHasBlocks65536Wide", grid::CellType::Float, When::BeforeTheRun, CorruptHeader(std::nullopt, 65536),
+        {"TheHeaderHasBlocks4096Wide", grid::CellType::Float, When::BeforeTheRun, CorruptHeader(std::nullopt, 4096),
          "Block too small"},
         {"TheHeaderHasCellType9", grid::CellType::Integer, When::BeforeTheRun, CorruptHeader(9, std::nullopt),
          "its cell type is 9"},
