@@ -3,7 +3,8 @@
 # make register-engine  records this build's engine in the settings store
 # make run    builds, registers the build and starts the host toolbox zandrel
 #             on a writable sample workspace (build/demo/workspace)
-# make fuzz   fuzzes the projection file checks (FUZZ_SECONDS each, default 600)
+# make fuzz   fuzzes the projection file checks and the engine's readers of
+#             projection text and grid headers (FUZZ_SECONDS each, default 600)
 # make clean  removes build/ and build-fuzz/
 
 BUILD_DIR ?= build
