@@ -78,13 +78,9 @@ std::string ReadProjectionFileBytes(const std::string& path) {
     if (size > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, size);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ToolError("Cannot open " + path);
-    // One byte past the limit, so that a file that grew since its size was taken is refused as well.
-    std::string content(vel::kLargestProjectionFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    if (in.bad()) throw ToolError("Cannot read " + path);
-    content.resize(static_cast<std::size_t>(in.gcount()));
+    std::string content;
+    if (!vel::ReadUpToLimit(in, size, content)) throw ToolError("Cannot read " + path);
     if (content.size() > vel::kLargestProjectionFileBytes) throw ProjectionFileTooLarge(path, std::nullopt);
-    content.shrink_to_fit();
     return content;
 }
 

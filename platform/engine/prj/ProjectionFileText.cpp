@@ -21,14 +21,9 @@ std::string ReadProjectionText(const std::filesystem::path& path, const std::str
     if (!ec && size > kLargestProjectionFileBytes) TooLarge(named, std::to_string(size) + " bytes");
     std::ifstream file(path, std::ios::binary);
     if (!file) throw EngineError(named + " cannot be read");
-    // One byte past the limit, so that a file that grew since its size was
-    // taken is refused as well.
-    std::string text(kLargestProjectionFileBytes + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (file.bad()) throw EngineError(named + " cannot be read");
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::string text;
+    if (!ReadUpToLimit(file, ec ? 0 : size, text)) throw EngineError(named + " cannot be read");
     if (text.size() > kLargestProjectionFileBytes) TooLarge(named, "more than that");
-    text.shrink_to_fit();
     return text;
 }
 
