@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -97,6 +98,21 @@ QPlainTextEdit* NewDescription(QWidget* parent) {
     return box;
 }
 
+// A projection file lines its values up in columns, as prj.adf does: the
+// content is shown in the fixed face, one file line a line.
+QFont ContentFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(kDesignPointSize + 1);
+    return font;
+}
+
+QPlainTextEdit* NewContentWindow(QWidget* parent) {
+    auto* box = NewTextWindow(false, parent);
+    box->setFont(ContentFont());
+    box->setLineWrapMode(QPlainTextEdit::NoWrap);
+    return box;
+}
+
 QPushButton* NewButton(const DesignedWidget& design, QWidget* parent) {
     auto* button = new QPushButton(design.caption, parent);
     // Enter belongs to the control that has the focus: no button takes it as the default.
@@ -121,7 +137,7 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
         }
         case Kind::List: return new QListWidget(parent);
         case Kind::Description: return NewDescription(parent);
-        case Kind::Content: return NewTextWindow(false, parent);
+        case Kind::Content: return NewContentWindow(parent);
         case Kind::PictureButton:
         case Kind::Button: break;
     }
@@ -131,7 +147,8 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
 }  // namespace
 
 FrmPrjBuilder::FrmPrjBuilder(const RegistryAccess& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       registry_(registry) {
     setObjectName("frmPrjBuilder");
     setProperty("tag", kFormTextId);
@@ -264,7 +281,13 @@ std::string FrmPrjBuilder::Caption() const { return windowTitle().toStdString();
 
 void FrmPrjBuilder::Localize() { LocalizeForm(*this); }
 
-void FrmPrjBuilder::ApplyLocaleFont() { quarnet::ApplyLocaleFont(*this, registry_, LocaleFonts::UserDefaultLocaleId()); }
+// The content is a file's text, not a caption: it keeps its fixed face
+// unless the locale names a face of its own for its script.
+void FrmPrjBuilder::ApplyLocaleFont() {
+    const unsigned userLocale = LocaleFonts::UserDefaultLocaleId();
+    quarnet::ApplyLocaleFont(*this, registry_, userLocale);
+    if (LocaleFonts::FontFor(userLocale).family.empty()) Content()->setFont(ContentFont());
+}
 
 void FrmPrjBuilder::ShowWindow(std::int32_t modality) {
     if (modality == 1) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -131,6 +132,7 @@ TEST_F(FrmPrjBuilderWithControllerTest, LoadLocalizesAndPutsThePictureOnSave) {
     EXPECT_EQ(W<QPushButton>(C::cmdHelp)->text().toStdString(), ResText(25002));
     EXPECT_EQ(W(C::cmdSave)->toolTip().toStdString(), ResText(124));
     EXPECT_FALSE(W<QPushButton>(C::cmdSave)->icon().isNull());
+    EXPECT_TRUE(QFontInfo(Content()->font()).fixedPitch()) << "the content keeps its columns after the locale's font";
     EXPECT_EQ(List()->count(), 19);
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(window_.Text(C::txtDescribe), ResText(112));
