@@ -1,19 +1,19 @@
 #include "projection/builder/PrjBuilder.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <system_error>
 
 #include "common/AsciiText.h"
 #include "common/FileNameLookup.h"
 #include "common/ResourceLibrary.h"
 #include "common/TextEncoding.h"
-#include "common/ToolError.h"
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/ToolSettings.h"
 #include "projection/ProjectionContentValidator.h"
+#include "projection/ProjectionFileReader.h"
+#include "projection/ProjectionFileTooLarge.h"
 #include "projection/builder/NewTextFile.h"
 #include "projection/builder/PrjBuilderContent.h"
 #include "projection/builder/PrjBuilderView.h"
@@ -61,15 +61,6 @@ std::string CannotWriteText(const std::string& path, const std::string& reason) 
 std::string ReasonOf(const std::exception& fault) {
     if (const auto* system = dynamic_cast<const std::system_error*>(&fault)) return system->code().message();
     return fault.what();
-}
-
-std::string ReadProjectionText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ToolError("The projection of the dataset, " + file.string() + ", could not be opened.");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) throw ToolError("The projection of the dataset, " + file.string() + ", could not be read.");
-    return DecodeTextFile(bytes.str());
 }
 
 }  // namespace
@@ -178,7 +169,14 @@ void PrjBuilder::SeedFromDataset() {
     if (IsBlank(dataset_)) return;
     const auto found = FindEntryIgnoringCase(dataset_, kProjectionAdf);
     if (!found || !std::filesystem::is_regular_file(*found)) return;
-    const std::string content = SeededContent(ReadProjectionText(*found));
+    std::string text;
+    try {
+        text = DecodeTextFile(ReadProjectionFileBytes(found->string()));
+    } catch (const ProjectionFileTooLarge& tooLarge) {
+        // The dataset's to mend; the user can still write the file by hand.
+        return ShowWarning(services_.boxes, tooLarge.what(), kValidationWarningTitleId);
+    }
+    const std::string content = SeededContent(text);
     view_.SetText(C::rtbFile, content);
     // The output section follows.
     view_.SetCaretPosition(content.size());

@@ -170,10 +170,37 @@ TEST_F(PrjBuilderTest, TheDatasetsProjectionSeedsTheContentOnOpening) {
     }
 }
 
-TEST_F(PrjBuilderTest, ADatasetWithoutAProjectionLeavesTheContentAlone) {
-    Open(MakeGrid(bench_.dir.Path(), "plain").string());
-    EXPECT_EQ(view_.Content(), "");
-    EXPECT_TRUE(bench_.reporter.reports.empty());
+TEST_F(PrjBuilderTest, ADatasetWithoutAUsableProjectionLeavesTheContentAlone) {
+    struct Row {
+        const char* name;
+        std::function<std::string(const std::filesystem::path& folder)> dataset;
+        std::size_t warnings;
+    };
+    const std::vector<Row> rows = {
+        {"no dataset", [](const std::filesystem::path&) { return std::string(); }, 0},
+        {"no prj.adf", [](const std::filesystem::path& d) { return MakeGrid(d, "plain").string(); }, 0},
+        {"a folder named prj.adf",
+         [](const std::filesystem::path& d) {
+             const auto grid = MakeGrid(d, "odd");
+             std::filesystem::create_directory(grid / "prj.adf");
+             return grid.string();
+         },
+         0},
+        {"a prj.adf larger than any projection",
+         [](const std::filesystem::path& d) {
+             const auto grid = MakeGrid(d, "huge");
+             MakeFile(grid / "prj.adf", std::string((1u << 20) + 1, 'x'));
+             return grid.string();
+         },
+         1},
+    };
+    for (const Row& row : rows) {
+        OpenBuilder b;
+        b.Open(row.dataset(b.bench.dir.Path()));
+        EXPECT_EQ(b.view.Content(), "") << row.name;
+        EXPECT_EQ(b.bench.boxes.Shown().size(), row.warnings) << row.name;
+        EXPECT_TRUE(b.bench.reporter.reports.empty()) << row.name;
+    }
 }
 
 TEST_F(PrjBuilderTest, ComingBackToTheBuilderKeepsTheEditsSinceTheSeed) {

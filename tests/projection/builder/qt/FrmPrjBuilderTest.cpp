@@ -22,6 +22,7 @@
 #include "projection/builder/PrjBuilder.h"
 #include "projection/builder/qt/FrmPrjBuilder.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"
+#include "tests/support/QtWaits.h"
 #include "ui/qt/Twips.h"
 
 namespace quarnet {
@@ -52,11 +53,7 @@ public:
 
 class FrmPrjBuilderTest : public ::testing::Test {
 protected:
-    void ShowActive() {
-        window_.show();
-        window_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-    }
+    void ShowActive() { ASSERT_TRUE(ActivateAndWait(window_)); }
     template <typename Widget = QWidget>
     Widget* W(PrjBuilderControl id) const {
         return qobject_cast<Widget*>(window_.Widget(id));

@@ -26,6 +26,7 @@
 #include "projection/builder/qt/FrmPrjBuilder.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/QtWaits.h"
 #include "ui/qt/QtMessageBoxService.h"
 #include "ui/qt/QtMousePointer.h"
 
@@ -76,7 +77,7 @@ protected:
         builder_.SetDataset(grid.string());
         builder_.Load();
         builder_.Show(0);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(ActivateAndWait(window_));
     }
 
     PrjBuilderServices Services() {
@@ -125,11 +126,8 @@ TEST_F(PrjBuilderDesktopTest, ComingBackFromAnotherWindowKeepsTheEditedContent) 
     TypeLineAtTheEnd("PROJECTION GEOGRAPHIC");
     const QString edited = Content()->toPlainText();
     QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    window_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+    ASSERT_TRUE(ActivateAndWait(other));
+    ASSERT_TRUE(ActivateAndWait(window_));
     EXPECT_EQ(Content()->toPlainText(), edited);
 }
 
