@@ -1,7 +1,9 @@
 // quarnet-window-demo: shows one of the tool's windows with sample content,
 // so that it can be looked at and screenshots taken (scripts/screenshot).
-//   quarnet-window-demo outinfo | processing
-// The main dialog is looked at in the host: zandrel --run (scripts/screenshot quarnet).
+//   quarnet-window-demo outinfo | processing | builder | builder-seeded DATASET
+// builder-seeded opens the projection file builder on a dataset, whose own
+// projection seeds the content. The main dialog is looked at in the host:
+// zandrel --run (scripts/screenshot quarnet).
 
 #include <QApplication>
 #include <QTimer>
@@ -13,21 +15,50 @@
 #include "datasets/ToolSettings.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"
+#include "execution/ToolErrorReporter.h"
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
 #include "platform/registry/SqliteRegistryStore.h"
+#include "plugin/qt/ProjectionFileBuilderWindow.h"
+#include "projection/KeywordTables.h"
+#include "ui/qt/QtMessageBoxService.h"
+#include "ui/qt/QtMousePointer.h"
+
+namespace {
+
+// The builder as the main dialog opens it, modal, on its own.
+int ShowBuilder(const quarnet::ToolSettings& settings, const quarnet::RegistryAccess& registry,
+                const quarnet::NumberService& numbers, const std::string& dataset) {
+    quarnet::QtMessageBoxService boxes;
+    quarnet::QtMousePointer pointer;
+    quarnet::FrmProcessing processingView(registry);
+    quarnet::ProgressWindow progress(processingView, settings);
+    quarnet::ToolErrorReporter reporter(boxes, pointer, progress, settings);
+    quarnet::ProjectionFileBuilderWindow builder(
+        quarnet::ProjectionFileBuilderServices{boxes, pointer, settings, registry, numbers, reporter,
+                                               [](const std::string&, std::int32_t) { return false; }},
+        nullptr);
+    const quarnet::KeywordTables keywords = quarnet::KeywordTables::LoadFromResources();
+    const std::string saved = builder.Build(dataset, keywords);
+    if (!saved.empty()) std::cout << saved << '\n';
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const std::string mode = argc == 2 ? argv[1] : "";
-    if (mode != "outinfo" && mode != "processing") {
-        std::cerr << "usage: quarnet-window-demo outinfo | processing\n";
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    const bool seeded = mode == "builder-seeded" && argc == 3;
+    if (!seeded && !(argc == 2 && (mode == "outinfo" || mode == "processing" || mode == "builder"))) {
+        std::cerr << "usage: quarnet-window-demo outinfo | processing | builder | builder-seeded DATASET\n";
         return 2;
     }
     zandrel::registry::SqliteRegistryStore store;
     const quarnet::RegistryAccess registry(store);
     const quarnet::NumberService numbers;
     const quarnet::ToolSettings settings(registry, numbers);
+    if (mode == "builder" || seeded) return ShowBuilder(settings, registry, numbers, seeded ? argv[2] : "");
     if (mode == "outinfo") {
         quarnet::FrmOutInfo window(settings, registry);
         window.SetOutputText(quarnet::OutputText({

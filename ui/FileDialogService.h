@@ -15,6 +15,7 @@ struct FileDialogRequest {
     std::string defaultExtension;  // without the dot
     bool mustExist = false;        // open: only existing files
     bool refuseReadOnly = false;   // save: no read-only targets
+    bool confirmOverwrite = true;  // save: ask before an existing file is chosen
 };
 
 class FileDialogService {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/ToolError.h"
+#include "tests/support/DatasetFixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
 #include "ui/LocaleFonts.h"
@@ -107,6 +114,47 @@ TEST(QtFileDialogs, FiltersBecomeNameFilters) {
               (QStringList{"Projection Files (*.prj)", "All files (*.*)"}));
     EXPECT_EQ(QtFileDialogs::NameFilters("All files (*.*)|*.*|TEQ files (*.teq)|*.teq|"),
               (QStringList{"All files (*.*)", "TEQ files (*.teq)"}));
+}
+
+// A user who types an existing file's name into the Save dialog, says No to
+// any question about replacing it, and then leaves the dialog.
+TEST(QtFileDialogs, ASaveAsksAboutAnExistingFileOnlyWhenTold) {
+    struct Row {
+        bool confirmOverwrite;
+        bool asked;
+        bool chosen;
+    };
+    for (const Row& row : {Row{true, true, false}, Row{false, false, true}}) {
+        testing::TempDir dir;
+        const std::string existing = testing::MakeFile(dir / "old.prj", "kept").string();
+        bool asked = false;
+        int typed = 0;
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                asked = true;
+                if (QAbstractButton* no = question->button(QMessageBox::No)) no->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+                if (name == nullptr) return;
+                if (typed++ > 0) return QTest::keyClick(name, Qt::Key_Escape);
+                name->setText(QString::fromStdString(existing));
+                // After this turn of the timer: the question opens a loop of its own.
+                QTimer::singleShot(0, name, [name] { QTest::keyClick(name, Qt::Key_Return); });
+            }
+        });
+        user.start();
+        FileDialogRequest request;
+        request.filter = "Projection file (*.prj)|*.prj";
+        request.startFolder = dir.Path().string();
+        request.confirmOverwrite = row.confirmOverwrite;
+        QtFileDialogs dialogs;
+        const std::string chosen = dialogs.ChooseFileToSave(request);
+        EXPECT_EQ(asked, row.asked) << "confirm " << row.confirmOverwrite;
+        EXPECT_EQ(chosen, row.chosen ? existing : "") << "confirm " << row.confirmOverwrite;
+    }
 }
 
 }  // namespace
