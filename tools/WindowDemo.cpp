@@ -19,7 +19,7 @@
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
 #include "platform/registry/SqliteRegistryStore.h"
-#include "plugin/qt/ProjectionFileBuilderWindow.h"
+#include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "projection/KeywordTables.h"
 #include "ui/qt/QtMessageBoxService.h"
 #include "ui/qt/QtMousePointer.h"

@@ -14,6 +14,13 @@ ProjectDialogWindow::ProjectDialogWindow(ToolLibraryServices& services)
       progress_(processingWindow_, services.Settings()),
       results_(services.Boxes(), outputWindow_, pointer_, services.Settings()),
       reporter_(services.Boxes(), pointer_, progress_, services.Settings()),
+      // The builder shares the dialog's pointer: it opens under the dialog's hourglass.
+      builder_(ProjectionFileBuilderServices{services.Boxes(), pointer_, services.Settings(), services.Registry(),
+                                             services.Numbers(), reporter_,
+                                             [&services](const std::string& file, std::int32_t context) {
+                                                 return services.Help().ShowHelpTopic(file, context);
+                                             }},
+               &window_),
       dialog_(window_, Services(services)) {
     window_.SetEvents(&dialog_);
 }
@@ -44,7 +51,7 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
         [this] { return std::make_unique<HostDatasetBrowser>(&window_); },
         &nameFilter_,
         &files_,
-        nullptr,
+        &builder_,
     };
 }
 

@@ -13,6 +13,7 @@
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
 #include "plugin/ToolDialog.h"
+#include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMousePointer.h"
@@ -43,6 +44,7 @@ private:
     ToolErrorReporter reporter_;
     QtFileDialogs files_{&window_};
     HostNameFilter nameFilter_;
+    ProjectionFileBuilderWindow builder_;
     QuarnetDialog dialog_;
 };
 

@@ -21,7 +21,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "plugin/qt/ProjectionFileBuilderWindow.h"
+#include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "projection/builder/PrjBuilder.h"
 #include "projection/builder/qt/FrmPrjBuilder.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"

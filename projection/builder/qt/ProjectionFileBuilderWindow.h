@@ -18,7 +18,6 @@ class MessageBoxService;
 class MousePointerService;
 class NumberService;
 class RegistryAccess;
-class ToolLibraryServices;
 class ToolSettings;
 
 struct ProjectionFileBuilderServices {
@@ -37,9 +36,6 @@ class ProjectionFileBuilderWindow final : public ProjectionFileBuilder {
 public:
     // parent is the window the builder is shown over; may be none.
     ProjectionFileBuilderWindow(ProjectionFileBuilderServices services, QWidget* parent);
-    // The tool library's boxes, settings, store, numbers and help.
-    ProjectionFileBuilderWindow(ToolLibraryServices& library, MousePointerService& pointer, ErrorReporter& reporter,
-                                QWidget* parent);
 
     std::string Build(const std::string& dataset, const KeywordTables& keywords) override;
 

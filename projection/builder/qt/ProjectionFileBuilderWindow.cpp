@@ -1,6 +1,5 @@
-#include "plugin/qt/ProjectionFileBuilderWindow.h"
+#include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 
-#include "plugin/qt/ToolLibraryServices.h"
 #include "projection/builder/PrjBuilder.h"
 #include "projection/builder/qt/FrmPrjBuilder.h"
 #include "ui/qt/QtFileDialogs.h"
@@ -9,14 +8,6 @@ namespace quarnet {
 
 ProjectionFileBuilderWindow::ProjectionFileBuilderWindow(ProjectionFileBuilderServices services, QWidget* parent)
     : services_(std::move(services)), parent_(parent) {}
-
-ProjectionFileBuilderWindow::ProjectionFileBuilderWindow(ToolLibraryServices& library, MousePointerService& pointer,
-                                                         ErrorReporter& reporter, QWidget* parent)
-    : ProjectionFileBuilderWindow(
-          ProjectionFileBuilderServices{
-              library.Boxes(), pointer, library.Settings(), library.Registry(), library.Numbers(), reporter,
-              [&library](const std::string& file, std::int32_t context) { return library.Help().ShowHelpTopic(file, context); }},
-          parent) {}
 
 std::string ProjectionFileBuilderWindow::Build(const std::string& dataset, const KeywordTables& keywords) {
     FrmPrjBuilder window(services_.registry, parent_);
