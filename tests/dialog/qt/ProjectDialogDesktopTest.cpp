@@ -3,9 +3,13 @@
 // after a message, the pointer while it waits, pasting with the middle button.
 #include <gtest/gtest.h>
 
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
 #include <QLineEdit>
@@ -22,6 +26,9 @@
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/QtWaits.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/grid/GridWriter.h"
+#include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMessageBoxService.h"
@@ -35,12 +42,14 @@ using C = ControlId;
 namespace fs = std::filesystem;
 
 // Answers each modal window as a user does, once it is the active window: a
-// step the test queued handles the next one (a browse dialog, a file dialog,
-// a question); a message box with no step waiting is read and answered with
-// Enter. Every message box's text and the pointer over it are noted.
+// step the test queued handles the next window it is meant for (a browse
+// dialog, a file dialog, a question) and says so; a message box no step
+// takes is read and answered with Enter. Every message box's text and the
+// pointer over it are noted.
 class ModalAnswerer {
 public:
-    using Step = std::function<void(QWidget&)>;
+    // True when the step took the window; false leaves it for what follows.
+    using Step = std::function<bool(QWidget&)>;
 
     ModalAnswerer() {
         timer_.setInterval(20);
@@ -57,18 +66,21 @@ private:
     void AnswerActiveWindow() {
         QWidget* window = QApplication::activeModalWidget();
         if (window == nullptr || !window->isActiveWindow() || window == last_) return;
-        last_ = window;
         auto* box = qobject_cast<QMessageBox*>(window);
+        if (!steps_.empty() && steps_.front()(*window)) {
+            Handled(window, box);
+            steps_.pop_front();
+        } else if (box != nullptr) {
+            Handled(window, box);
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_Return);
+        }
+    }
+    void Handled(QWidget* window, QMessageBox* box) {
+        last_ = window;
         if (box != nullptr) {
             texts.push_back(box->text().toStdString());
             pointers.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
-        }
-        if (!steps_.empty()) {
-            const Step step = std::move(steps_.front());
-            steps_.pop_front();
-            step(*window);
-        } else if (box != nullptr) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         }
         // The same window is handled once; a new one may take its address.
         QTimer::singleShot(0, [this] { last_ = nullptr; });
@@ -79,10 +91,31 @@ private:
     QWidget* last_ = nullptr;
 };
 
+// The steps for the windows a user meets.
+ModalAnswerer::Step Press(QMessageBox::StandardButton button) {
+    return [button](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        if (box == nullptr || box->button(button) == nullptr) return false;
+        box->button(button)->click();
+        return true;
+    };
+}
+
+ModalAnswerer::Step ChooseFile(const std::string& path) {
+    return [path](QWidget& window) {
+        auto* name = window.findChild<QLineEdit*>("fileNameEdit");
+        if (name == nullptr) return false;
+        name->setText(QString::fromStdString(path));
+        QTest::keyClick(name, Qt::Key_Return);
+        return true;
+    };
+}
+
 // What a user does in the browse dialog: picks the row of that name below
 // the folder it opened at, or types a new name, and presses OK.
-void PickInBrowser(QWidget& window, const QString& rowName, const QString& newName = {}) {
+bool PickInBrowser(QWidget& window, const QString& rowName, const QString& newName = {}) {
     auto* tree = window.findChild<QTreeView*>("tree");
+    if (tree == nullptr) return false;
     const QModelIndex folder = tree->currentIndex();
     tree->expand(folder);
     QAbstractItemModel* model = tree->model();
@@ -92,6 +125,7 @@ void PickInBrowser(QWidget& window, const QString& rowName, const QString& newNa
     }
     if (!newName.isEmpty()) window.findChild<QLineEdit*>("name")->setText(newName);
     window.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return true;
 }
 
 class ProjectDialogDesktopTest : public ::testing::Test {
@@ -104,7 +138,7 @@ protected:
                                  bench_.reporter, bench_.progress, bench_.results, {}, {}, {}, nullptr,
                                  bench_.dir.Path().string(),
                                  [this] { return std::make_unique<HostDatasetBrowser>(&window_); }, &nameFilter_,
-                                 &files_, nullptr}) {}
+                                 &files_, &builder_}) {}
     ~ProjectDialogDesktopTest() override { window_.SetEvents(nullptr); }
 
     void SetUp() override {
@@ -124,7 +158,8 @@ protected:
     }
     // Waits until the window is active again after a message, as the user does.
     void BackInTheWindow() {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isActiveWindow() && !QApplication::activeModalWidget(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_.isActiveWindow() && !QApplication::activeModalWidget(); },
+                                    20000));
         QTest::qWait(100);  // whatever activation still brings arrives now
     }
 
@@ -135,6 +170,10 @@ protected:
     QtMousePointer pointer_;
     QtFileDialogs files_{&window_};
     HostNameFilter nameFilter_;
+    ProjectionFileBuilderWindow builder_{
+        ProjectionFileBuilderServices{boxes_, pointer_, bench_.host.settings, bench_.host.registry, bench_.numbers,
+                                      bench_.reporter, {}},
+        &window_};
     QuarnetDialog dialog_;
     // Every box is answered, so that no test waits for ever.
     ModalAnswerer answerer;
@@ -190,30 +229,102 @@ TEST_F(ProjectDialogDesktopTest, TheBrowseButtonsFillTheirFields) {
     dialog_.ShowInputPathTips();
     dialog_.ShowOutputPathTip();
 
-    answerer.Then([](QWidget& browser) { PickInBrowser(browser, "elev"); });
+    answerer.Then([](QWidget& browser) { return PickInBrowser(browser, "elev"); });
     QTest::mouseClick(W(C::cmdGetInDataset), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.Text(C::txtInDataset) == grid; })) << window_.Text(C::txtInDataset);
     EXPECT_TRUE(W(C::txtCellSize)->isEnabled()) << "a grid's options";
 
-    answerer.Then([](QWidget& browser) { PickInBrowser(browser, "", "elevout"); });
+    answerer.Then([](QWidget& browser) { return PickInBrowser(browser, "", "elevout"); });
     QTest::mouseClick(W(C::cmdGetOutDataset), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window_.Text(C::txtOutDataset).empty(); }));
     EXPECT_EQ(window_.Text(C::txtOutDataset), (work / "elevout").string());
 
     const std::string prj = std::string(QUARNET_FIXTURES_DIR) + "/projection/albers.prj";
-    answerer.Then([](QWidget& question) {
-        qobject_cast<QMessageBox*>(&question)->button(QMessageBox::No)->click();
-    });
-    answerer.Then([prj](QWidget& files) {
-        auto* name = files.findChild<QLineEdit*>("fileNameEdit");
-        name->setText(QString::fromStdString(prj));
-        QTest::keyClick(name, Qt::Key_Return);
-    });
+    answerer.Then(Press(QMessageBox::No));
+    answerer.Then(ChooseFile(prj));
     QTest::mouseClick(W(C::cmdGetPrjFile), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window_.Text(C::txtPrjFile) == prj; })) << window_.Text(C::txtPrjFile);
     EXPECT_TRUE(answerer.StepsDone());
     EXPECT_EQ(answerer.texts, std::vector<std::string>{ResText(20005)}) << "the question only, no refusal";
     EXPECT_TRUE(W(C::cmdGetPrjFile)->isEnabled());
+}
+
+// The dialog with the real engine.
+class ProjectDialogEndToEndTest : public ProjectDialogDesktopTest {
+protected:
+    ProjectDialogEndToEndTest() {
+        GDALAllRegister();
+        bench_.engine = vel::CreateVelAutomationServer();
+    }
+
+    // A small geographic grid near Denver, of 0.001 degree cells.
+    std::filesystem::path GeographicGrid(const std::string& name) {
+        vel::grid::GridSpec spec;
+        spec.columns = spec.rows = 40;
+        spec.cellSize = 0.001;
+        spec.left = -105.0;
+        spec.top = 40.0;
+        const auto folder = dir_ / "work" / name;
+        std::filesystem::create_directories(folder.parent_path());
+        vel::grid::GridWriter writer(folder, spec);
+        std::vector<float> row(40, 1600.0f);
+        for (int r = 0; r < 40; ++r) writer.WriteRows(1, row.data());
+        writer.Finish();
+        return folder;
+    }
+};
+
+// A projection file written from scratch in the builder, saved, taken into
+// the field, and a grid projected with it.
+TEST_F(ProjectDialogEndToEndTest, AProjectionFileBuiltFromScratchProjectsAGrid) {
+    const std::string grid = GeographicGrid("dem").string();
+    const std::string prj = (dir_ / "work" / "toutm.prj").string();
+    const std::string output = (dir_ / "work" / "demutm").string();
+    TypeInto(C::txtInDataset, QString::fromStdString(grid));
+    QTest::keyClick(W(C::txtInDataset), Qt::Key_Tab);  // the browse button checks the input
+    ASSERT_TRUE(W(C::txtCellSize)->isEnabled()) << "taken as a grid";
+
+    answerer.Then(Press(QMessageBox::Yes));
+    answerer.Then([](QWidget& builder) {
+        auto* content = builder.findChild<QPlainTextEdit*>("rtbFile");
+        if (content == nullptr) return false;
+        QTest::mouseClick(content->viewport(), Qt::LeftButton);
+        for (const char* line : {"INPUT", "PROJECTION GEOGRAPHIC", "UNITS DD", "DATUM NAD27", "PARAMETERS", "OUTPUT",
+                                 "PROJECTION UTM", "UNITS METERS", "ZONE 13", "DATUM NAD83", "PARAMETERS", "END"}) {
+            QTest::keyClicks(content, line);
+            QTest::keyClick(content, Qt::Key_Return);
+        }
+        // Save opens a dialog of its own: the next step answers it.
+        auto* save = builder.findChild<QPushButton*>("cmdSave");
+        QTimer::singleShot(0, save, [save] { save->click(); });
+        return true;
+    });
+    answerer.Then(ChooseFile(prj));
+    answerer.Then([](QWidget& builder) {
+        auto* ok = builder.findChild<QPushButton*>("cmdOK");
+        if (ok == nullptr || builder.objectName() != "frmPrjBuilder") return false;
+        ok->click();
+        return true;
+    });
+    QTest::mouseClick(W(C::cmdGetPrjFile), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_.Text(C::txtPrjFile) == prj; }, 20000)) << window_.Text(C::txtPrjFile);
+    EXPECT_TRUE(answerer.StepsDone());
+    EXPECT_TRUE(std::filesystem::exists(prj));
+
+    BackInTheWindow();  // the window manager gives the window back after the builder
+    TypeInto(C::txtOutDataset, QString::fromStdString(output));
+    QTest::keyClick(W(C::txtOutDataset), Qt::Key_Tab);
+    QTest::mouseClick(W(C::cmdOK), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog_.IsLoaded(); }, 20000)) << "the run succeeded and closed the dialog";
+    GDALDatasetUniquePtr projected(GDALDataset::Open(output.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    ASSERT_TRUE(projected) << "no grid at " << output;
+    const OGRSpatialReference* system = projected->GetSpatialRef();
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->GetUTMZone(), 13);
+    double transform[6];
+    ASSERT_EQ(projected->GetGeoTransform(transform), CE_None);
+    EXPECT_NEAR(transform[0], 500000, 1000) << "-105 degrees is the central meridian of zone 13";
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{ResText(20005)}) << "no warning on the way";
 }
 
 }  // namespace
