@@ -12,8 +12,8 @@
 #include "cli/CheckEntryCommand.h"
 #include "cli/CheckPrjCommand.h"
 #ifdef QUARNET_WITH_ENGINE
+#include "cli/BundledEngine.h"
 #include "cli/RunCommand.h"
-#include "platform/engine/VelAutomationServer.h"
 #endif
 
 namespace {
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 #ifdef QUARNET_WITH_ENGINE
         if (command == "run") {
             // Ctrl+C or a kill during a run leaves no half-written output behind.
-            vel::RemovePartialOutputsOnTermination();
+            quarnet::cli::BundledEngine().RemovePartialOutputsOnTermination();
             return quarnet::cli::RunRun(args, std::cout, std::cerr);
         }
 #endif

@@ -7,6 +7,7 @@
 
 #include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
+#include "cli/BundledEngine.h"
 #include "cli/ConsoleErrorReporter.h"
 #include "cli/ConsoleOutputView.h"
 #include "cli/ConsoleProgressView.h"
@@ -151,11 +152,11 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ConsoleOutputView outputView(out);
     ConsolePointer pointer;
     RunResultReporter reporter(boxes, outputView, pointer, settings);
-    const auto engine = vel::CreateVelAutomationServer();
+    const auto engine = BundledEngine().CreateServer();
     vel::MessageList messages;
     const ProjectRunResult run =
         RunProject({RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
-                                vel::EngineLibraryFolder()},
+                                BundledEngine().Folder()},
                     *engine, messages, grid, *requests});
     if (run.result == kRunSucceeded) {
         for (const auto& line : run.outputLines) out << line << '\n';

@@ -38,7 +38,8 @@ struct DialogServices {
     RunResultReporter& results;
     // Opens a topic of a help file; false when it cannot.
     std::function<bool(const std::string& helpFile, std::int32_t contextId)> showHelp;
-    // A new engine object, for a dialog that was given none.
+    // A new engine object, for a dialog that was given none; asked when a
+    // describe or a run first needs one, since making it loads the engine.
     std::function<std::shared_ptr<vel::VelAutomationServer>()> createEngine;
     // The running catalog application, told what a run changed; may be none.
     std::function<CatalogApplication*()> catalog;

@@ -129,8 +129,13 @@ void QuarnetDialog::Unload() {
     view_.CloseWindow();
 }
 
-void QuarnetDialog::VelInit(std::shared_ptr<vel::VelAutomationServer> engine) {
-    engine_ = engine ? std::move(engine) : services_.createEngine();
+void QuarnetDialog::VelInit(std::shared_ptr<vel::VelAutomationServer> engine) { engine_ = std::move(engine); }
+
+// Without the host's object the dialog makes its own when a describe or a run
+// first needs it: checks that need no engine load none.
+vel::VelAutomationServer* QuarnetDialog::EngineObject() {
+    if (!engine_ && services_.createEngine) engine_ = services_.createEngine();
+    return engine_.get();
 }
 
 void QuarnetDialog::PrePopulate(const zandrel::ToolInput& inputData) {
@@ -252,8 +257,15 @@ std::string QuarnetDialog::GetUnitsText(const std::string& path) {
     // The engine may let window events through while it describes the dataset.
     if (unitsBusy_) return {};
     const FlagScope scope(unitsBusy_);
-    if (TrimBlanks(path).empty() || !engine_) return {};
-    return UnitsLabelOf(DatasetUnitsText(path, *engine_), services_.numbers);
+    if (TrimBlanks(path).empty()) return {};
+    vel::VelAutomationServer* engine = nullptr;
+    try {
+        engine = EngineObject();
+    } catch (const std::exception&) {
+        // No units without an engine; the run says why it cannot start one.
+    }
+    if (engine == nullptr) return {};
+    return UnitsLabelOf(DatasetUnitsText(path, *engine), services_.numbers);
 }
 
 void QuarnetDialog::SetUnitsLabels(const std::string& text) {

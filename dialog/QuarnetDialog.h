@@ -97,6 +97,7 @@ public:
     BatchGridModel& Grid() { return grid_; }
     const KeywordTables& Keywords() const { return *keywords_; }
     const DialogLayout& Layout() const { return layout_; }
+    // The host's engine object, or the dialog's own once one was needed.
     const std::shared_ptr<vel::VelAutomationServer>& Engine() const { return engine_; }
     vel::MessageList& Messages();
     const std::vector<ControlId>& SingleModeControls() const { return singleModeControls_; }
@@ -114,6 +115,7 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
     void ApplyInputKind(const std::string& path, bool isGrid);
+    vel::VelAutomationServer* EngineObject();
 
     QuarnetDialogView& view_;
     DialogServices services_;

@@ -1,6 +1,8 @@
 // OK: the pending checks, the request list of the request row, and the run
 // (RunProject, shared with the command line); the dialog closes on success.
 
+#include <stdexcept>
+
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/ProjectRun.h"
@@ -60,7 +62,9 @@ void QuarnetDialog::PressOK() {
                         services_.settings, services_.registry, services_.numbers,
                         services_.remote,   services_.catalog ? services_.catalog() : nullptr,
                         nullptr,            services_.bundledEngineFolder};
-        const int result = RunProject({run, *engine_, Messages(), grid_, *requests}).result;
+        vel::VelAutomationServer* engine = EngineObject();
+        if (engine == nullptr) throw std::logic_error("the dialog has no engine object to run the requests");
+        const int result = RunProject({run, *engine, Messages(), grid_, *requests}).result;
         pointer.SetArrow();
         if (result == kRunSucceeded || result == kRunWithWarnings) Unload();
     } catch (const std::exception& e) {

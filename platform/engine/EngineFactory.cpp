@@ -1,4 +1,5 @@
 #include "platform/engine/Engine.h"
+#include "platform/engine/EngineEntryPoints.h"
 
 #include <dlfcn.h>
 
@@ -16,3 +17,7 @@ std::string EngineLibraryFolder() {
 }
 
 }  // namespace vel
+
+vel::VelAutomationServer* VelNewAutomationServer() { return new vel::Engine(); }
+
+void VelRemovePartialOutputsOnTermination() { vel::RemovePartialOutputsOnTermination(); }

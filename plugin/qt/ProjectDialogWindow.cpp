@@ -1,6 +1,5 @@
 #include "plugin/qt/ProjectDialogWindow.h"
 
-#include "platform/engine/VelAutomationServer.h"
 #include "platform/host/HostHook.h"
 #include "plugin/ZrQuarnet.h"
 #include "plugin/qt/ToolLibraryServices.h"
@@ -41,13 +40,13 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
         progress_,
         results_,
         [&services](const std::string& file, std::int32_t context) { return services.Help().ShowHelpTopic(file, context); },
-        [] { return vel::CreateVelAutomationServer(); },
+        [&services] { return services.Engine().CreateServer(); },
         [] {
             zandrel::HostHook* hook = ZrQuarnet::LibraryHook();
             return hook != nullptr ? hook->Application() : nullptr;
         },
         nullptr,
-        vel::EngineLibraryFolder(),
+        services.Engine().Folder(),
         [this] { return std::make_unique<HostDatasetBrowser>(&window_); },
         &nameFilter_,
         &files_,

@@ -15,6 +15,12 @@ std::filesystem::path HelpBesideLibrary() {
     return library.parent_path().parent_path() / "share" / "quarnet" / "help";
 }
 
+// The engine comes with the tool, installed beside the tool library.
+std::filesystem::path EngineBesideLibrary() {
+    return std::filesystem::path(zandrel::components::LibraryFileOf(reinterpret_cast<const void*>(&EngineBesideLibrary)))
+        .parent_path();
+}
+
 }  // namespace
 
 ToolLibraryServices& ToolLibraryServices::Instance() {
@@ -26,7 +32,8 @@ ToolLibraryServices& ToolLibraryServices::Instance() {
 
 ToolLibraryServices::ToolLibraryServices()
     : help_(registry_, HelpBesideLibrary()),
-      boxes_(nullptr, [this](const std::string& file, std::int32_t context) { help_.ShowHelpTopic(file, context); }) {}
+      boxes_(nullptr, [this](const std::string& file, std::int32_t context) { help_.ShowHelpTopic(file, context); }),
+      engine_(EngineBesideLibrary()) {}
 
 ToolServices ToolLibraryServices::ForTool() {
     return ToolServices{pictures_, boxes_, settings_,

@@ -1,13 +1,16 @@
 #pragma once
 // The services of the tool library inside its host process, made once when
 // the host creates the first tool object and kept until the library unloads:
-// the settings store, the pictures, the message boxes and the help viewer.
+// the settings store, the pictures, the message boxes, the help viewer and
+// the engine library beside the tool library, loaded when a dialog first
+// needs an engine object of its own.
 
 #include <memory>
 
 #include "common/NumberService.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
+#include "platform/engine/loader/EngineLibrary.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "plugin/ZrQuarnet.h"
@@ -29,6 +32,7 @@ public:
     const HelpViewer& Help() const { return help_; }
     MessageBoxService& Boxes() { return boxes_; }
     zandrel::PictureLibrary& Pictures() { return pictures_; }
+    vel::EngineLibrary& Engine() { return engine_; }
 
 private:
     ToolLibraryServices();
@@ -40,6 +44,7 @@ private:
     zandrel::QtPictureLibrary pictures_;
     HelpViewer help_;
     QtMessageBoxService boxes_;
+    vel::EngineLibrary engine_;
 };
 
 }  // namespace quarnet

@@ -88,6 +88,17 @@ TEST_F(QuarnetDialogOkTest, ACoverageRequestIsCutToFourWords) {
                                                        (Data() / "roadsgeo").string() + " " + kPrj});
 }
 
+TEST_F(QuarnetDialogOkTest, WithoutAnEngineObjectOkRunsOnOneTheDialogMakes) {
+    dialog_.VelInit(nullptr);
+    OpenOn(MakeCoverage(Data(), "roads"), false);
+    Fill((Data() / "roadsgeo").string());
+    EXPECT_EQ(bench_.enginesMade, 0) << "no check needed one";
+    dialog_.OnClick(C::cmdOK);
+    EXPECT_EQ(bench_.enginesMade, 1);
+    EXPECT_EQ(ProjectLines().size(), 1u);
+    EXPECT_FALSE(dialog_.IsLoaded()) << "success closes the dialog";
+}
+
 TEST_F(QuarnetDialogOkTest, ARefusedOutputStopsOkAndASecondOkSendsNothing) {
     OpenOnGrid();
     Fill("");

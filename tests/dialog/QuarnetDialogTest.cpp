@@ -246,11 +246,25 @@ TEST_F(QuarnetDialogTest, ABatchBlockWithABadCellSizeLosesItInEveryRow) {
     EXPECT_FALSE(dialog_.Marks().cellSize);
 }
 
-TEST_F(QuarnetDialogTest, WithoutAnEngineObjectTheDialogMakesItsOwn) {
+// Making an engine object loads the engine library, GDAL and PROJ: checks
+// that need no engine must not make one.
+TEST_F(QuarnetDialogTest, WithoutAnEngineObjectTheDialogMakesItsOwnWhenADescribeNeedsIt) {
     EXPECT_EQ(bench_.enginesMade, 0) << "the host's object was kept";
     dialog_.VelInit(nullptr);
-    EXPECT_EQ(bench_.enginesMade, 1);
-    EXPECT_NE(dialog_.Engine(), nullptr);
+    dialog_.PrePopulate(ostrel::NameList{CoverageNameOf(Coverage())});
+    view_.Type(C::txtOutDataset, (bench_.dir.Path() / "data" / "roadsgeo").string());
+    view_.Type(C::txtPrjFile, kPrj);
+    view_.Focus(C::cmdBatch);
+    EXPECT_TRUE(bench_.boxes.Shown().empty());
+    EXPECT_EQ(bench_.enginesMade, 0) << "a coverage, an output and a projection file need no engine";
+    EXPECT_EQ(dialog_.Engine(), nullptr);
+
+    OpenOnGrid();
+    EXPECT_EQ(bench_.enginesMade, 1) << "a grid's units are described";
+    EXPECT_EQ(bench_.fakeEngine->lines.back(), "&describe " + (bench_.dir.Path() / "data" / "elev").string());
+    EXPECT_EQ(view_.Text(C::lblUnits0), "m");
+    bench_.dialog.PrePopulate(ostrel::NameList{GridNameOf(Grid("other"))});
+    EXPECT_EQ(bench_.enginesMade, 1) << "the dialog keeps the object it made";
 }
 
 TEST_F(QuarnetDialogTest, F1OpensTheTopicOfTheControlOrTheOverview) {
