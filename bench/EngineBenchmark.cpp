@@ -1,92 +1,256 @@
-// Measures the engine's Project Grid against gdalwarp on the same input:
-// generates an N x N Float32 grid in UTM, projects it to geographic with
-// Bilinear once through vel and once through gdalwarp (to GeoTIFF, all
-// threads), and prints both wall times, both peak memories and the ratios.
-//   build/bin/quarnet-bench-engine [N] [WORKDIR]     (default 8000, a temp folder)
+// Measures the engine's Project Grid against gdalwarp at its fastest, fairly:
+// both fill the same output grid (gdalwarp is given the system, extent and
+// size of the grid vel made), gdalwarp on every core into uncompressed
+// GeoTIFF strips of 64 rows. For every size, both projections and all three
+// methods it runs paired rounds, alternating which program goes first, and
+// prints the medians of wall time and peak memory, their ratios (vel over
+// gdalwarp) and the share of cells on which both outputs agree.
+//   build/bin/quarnet-bench-engine [--quick] [--rounds N] [--work DIR] [SIZE...]
+// SIZE is the input's cells a side (default 1000 8000). --quick is a smoke
+// run: one round of a 300 x 300 grid unless sizes are given. --work keeps
+// the inputs and last outputs in DIR instead of a temp folder removed after.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/engine/grid/GridWriter.h"
+#include <gdal_priv.h>
+
+#include "bench/engine/BenchProjections.h"
+#include "bench/engine/CellAgreement.h"
+#include "bench/engine/ChildRun.h"
+#include "bench/engine/OutputGrid.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace quarnet::bench;
 
-struct Measurement {
-    int status = -1;
-    double seconds = 0;
-    double peakMegabytes = 0;
+struct Options {
+    std::vector<int> sizes;
+    int rounds = 3;
+    bool quick = false;
+    fs::path work;
 };
 
-// Runs a program in a child process: its wall time and its peak resident memory.
-Measurement Measure(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    struct rusage usage {};
-    wait4(child, &status, 0, &usage);
-    Measurement m;
-    m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    m.peakMegabytes = usage.ru_maxrss / 1024.0;
-    m.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return m;
+struct Method {
+    const char* name;
+    const char* engineWord;
+};
+constexpr Method kMethods[] = {{"Nearest", "NEAREST"}, {"Bilinear", "BILINEAR"}, {"Cubic", "CUBIC"}};
+
+// One row of the table: a size, a projection and a method, measured.
+struct Outcome {
+    int size = 0;
+    const char* projection = "";
+    const char* method = "";
+    std::vector<ChildRun> vel, gdalwarp;
+    CellAgreement agreement;
+    std::string failure;
+};
+
+int Usage() {
+    std::fprintf(stderr, "usage: quarnet-bench-engine [--quick] [--rounds N] [--work DIR] [SIZE...]\n");
+    return 2;
 }
 
-void GenerateGrid(const fs::path& folder, int size) {
-    vel::grid::GridSpec spec;
-    spec.columns = spec.rows = size;
-    spec.cellSize = 10;
-    spec.left = 400000;
-    spec.top = 4500000;
-    vel::grid::GridWriter writer(folder, spec);
-    std::vector<float> row(static_cast<std::size_t>(size));
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) row[static_cast<std::size_t>(c)] = std::sin(r * 0.01f) * 100.0f + c * 0.05f;
-        writer.WriteRows(1, row.data());
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--quick") {
+            options.quick = true;
+        } else if (arg == "--rounds" && i + 1 < argc) {
+            options.rounds = std::atoi(argv[++i]);
+            if (options.rounds < 1) return false;
+        } else if (arg == "--work" && i + 1 < argc) {
+            options.work = argv[++i];
+        } else if (const int size = std::atoi(arg.c_str()); size > 0) {
+            options.sizes.push_back(size);
+        } else {
+            return false;
+        }
     }
-    writer.Finish();
+    if (options.quick && options.sizes.empty()) options.sizes = {300};
+    if (options.quick) options.rounds = 1;
+    if (options.sizes.empty()) options.sizes = {1000, 8000};
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+template <typename Field>
+double MedianOf(const std::vector<ChildRun>& runs, Field field) {
+    std::vector<double> values;
+    for (const ChildRun& run : runs) values.push_back(field(run));
+    return Median(values);
+}
+
+std::string LastLines(const fs::path& log, std::size_t count) {
+    std::ifstream file(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    std::string text;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) text += "    " + lines[i] + "\n";
+    return text;
+}
+
+std::string LoadAverage() {
+    double load[3] = {};
+    if (getloadavg(load, 3) != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
+    return text;
+}
+
+// The paired rounds of one case. The first round runs vel first, and its
+// output gives the grid gdalwarp fills in every round.
+class CaseRunner {
+public:
+    CaseRunner(fs::path vel, fs::path work) : vel_(std::move(vel)), work_(std::move(work)) {}
+
+    Outcome Run(int size, const BenchProjection& projection, const Method& method, const fs::path& input,
+                const fs::path& prj, int rounds) {
+        Outcome outcome{size, projection.name, method.name, {}, {}, {}, {}};
+        const fs::path ours = work_ / "velout", theirs = work_ / "gdalwarp.tif";
+        const std::vector<std::string> velCommand = {vel_.string(), "-c", "Project Grid " + input.string() + " " +
+                                                                           ours.string() + " " + prj.string() + " " +
+                                                                           method.engineWord};
+        OutputGrid grid;
+        for (int round = 0; round < rounds && outcome.failure.empty(); ++round) {
+            fs::remove_all(ours);
+            fs::remove(theirs);
+            const bool velFirst = round % 2 == 0;
+            if (velFirst && !RunVel(velCommand, outcome)) break;
+            if (round == 0) grid = ReadOutputGrid(ours);
+            if (!RunGdalwarp(GdalwarpOnto(grid, method.engineWord, input, theirs), outcome)) break;
+            if (!velFirst && !RunVel(velCommand, outcome)) break;
+            if (round == 0) outcome.agreement = CompareCells(ours, theirs);
+        }
+        return outcome;
+    }
+
+private:
+    bool RunVel(const std::vector<std::string>& command, Outcome& outcome) {
+        return Measured(command, "vel", outcome.vel, outcome);
+    }
+    bool RunGdalwarp(const std::vector<std::string>& command, Outcome& outcome) {
+        return Measured(command, "gdalwarp", outcome.gdalwarp, outcome);
+    }
+    bool Measured(const std::vector<std::string>& command, const std::string& name, std::vector<ChildRun>& runs,
+                  Outcome& outcome) {
+        const fs::path log = work_ / (name + ".log");
+        const ChildRun run = RunMeasured(command, log);
+        if (run.status != 0) {
+            outcome.failure = name + " ended with status " + std::to_string(run.status) + ":\n" + LastLines(log, 8);
+            return false;
+        }
+        runs.push_back(run);
+        return true;
+    }
+
+    fs::path vel_;
+    fs::path work_;
+};
+
+void PrintHeading() {
+    std::printf("%6s  %-15s %-9s %7s %7s %6s %8s %8s %6s %8s %8s %9s %10s\n", "size", "projection", "method", "vel s",
+                "gdal s", "time", "vel MB", "gdal MB", "memory", "vel cpu", "gdal cpu", "agree", "largest");
+}
+
+void PrintOutcome(const Outcome& o) {
+    if (!o.failure.empty()) {
+        std::printf("%6d  %-15s %-9s failed: %s", o.size, o.projection, o.method, o.failure.c_str());
+        return;
+    }
+    const auto seconds = [](const ChildRun& run) { return run.seconds; };
+    const auto peak = [](const ChildRun& run) { return run.peakMegabytes; };
+    const auto cpuShare = [](const ChildRun& run) { return run.cpuSeconds / run.seconds; };
+    const double velSeconds = MedianOf(o.vel, seconds), gdalSeconds = MedianOf(o.gdalwarp, seconds);
+    const double velPeak = MedianOf(o.vel, peak), gdalPeak = MedianOf(o.gdalwarp, peak);
+    std::printf("%6d  %-15s %-9s %7.2f %7.2f %5.2fx %8.0f %8.0f %5.2fx %8.1f %8.1f %8.3f%% %10.3g\n", o.size,
+                o.projection, o.method, velSeconds, gdalSeconds, velSeconds / gdalSeconds, velPeak, gdalPeak,
+                velPeak / gdalPeak, MedianOf(o.vel, cpuShare), MedianOf(o.gdalwarp, cpuShare),
+                100.0 * o.agreement.Share(), o.agreement.largestDifference);
+}
+
+void PrintMachine(const Options& options) {
+    std::printf("%ld cores, %.1f GB memory, load average %s; %d round(s), vel and gdalwarp alternating first\n",
+                sysconf(_SC_NPROCESSORS_ONLN),
+                static_cast<double>(sysconf(_SC_PHYS_PAGES)) * sysconf(_SC_PAGE_SIZE) / (1024.0 * 1024 * 1024),
+                LoadAverage().c_str(), options.rounds);
+    for (const char* variable : {"GDAL_CACHEMAX", "GDAL_NUM_THREADS"}) {
+        if (const char* value = std::getenv(variable)) std::printf("%s=%s\n", variable, value);
+    }
+}
+
+fs::path MakeWorkFolder(const Options& options) {
+    const fs::path work = options.work.empty()
+                              ? fs::temp_directory_path() / ("quarnet-bench-" + std::to_string(getpid()))
+                              : options.work;
+    fs::create_directories(work);
+    return work;
+}
+
+std::vector<Outcome> RunAll(const Options& options, const fs::path& vel, const fs::path& work) {
+    CaseRunner runner(vel, work);
+    std::vector<Outcome> outcomes;
+    for (const int size : options.sizes) {
+        for (const BenchProjection& projection : BenchProjections()) {
+            const fs::path input = work / "input";
+            fs::remove_all(input);
+            std::fprintf(stderr, "generating a %d x %d Float32 grid for %s\n", size, size, projection.name);
+            const fs::path prj = WriteBenchInput(projection, size, input);
+            for (const Method& method : kMethods) {
+                outcomes.push_back(runner.Run(size, projection, method, input, prj, options.rounds));
+                PrintOutcome(outcomes.back());
+                std::fflush(stdout);
+            }
+        }
+    }
+    return outcomes;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int size = argc > 1 ? std::atoi(argv[1]) : 8000;
-    const fs::path work = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("quarnet-bench-" + std::to_string(getpid()));
-    fs::create_directories(work);
-    const fs::path input = work / "utmgrid";
-    std::printf("generating a %d x %d Float32 grid in %s\n", size, size, input.c_str());
-    GenerateGrid(input, size);
-    const fs::path prj = work / "togeo.prj";
-    std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
-                          "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
-    const fs::path vel = fs::path(argv[0]).parent_path() / "vel";
-    const Measurement ours = Measure({vel.string(), "-c", "Project Grid " + input.string() + " " + (work / "velout").string() +
-                                                           " " + prj.string() + " BILINEAR"});
-    const Measurement theirs = Measure({"gdalwarp", "-q", "-overwrite", "-r", "bilinear", "-multi", "-wo", "NUM_THREADS=ALL_CPUS",
-                                        "-s_srs", "EPSG:26913", "-t_srs", "EPSG:4269", input.string(), (work / "gdalwarp.tif").string()});
-    std::printf("%-10s %8s %10s %12s\n", "", "status", "seconds", "peak MB");
-    std::printf("%-10s %8d %10.2f %12.1f\n", "vel", ours.status, ours.seconds, ours.peakMegabytes);
-    std::printf("%-10s %8d %10.2f %12.1f\n", "gdalwarp", theirs.status, theirs.seconds, theirs.peakMegabytes);
-    std::printf("ratios: time %.2f (target <= 1.2), memory %.2f (target <= 1.5)\n", ours.seconds / theirs.seconds,
-                ours.peakMegabytes / theirs.peakMegabytes);
-    if (argc <= 2) fs::remove_all(work);
-    return ours.status == 0 && theirs.status == 0 ? 0 : 1;
+    Options options;
+    if (!ParseOptions(argc, argv, options)) return Usage();
+    GDALAllRegister();
+    CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
+    const fs::path vel = fs::canonical("/proc/self/exe").parent_path() / "vel";
+    const fs::path work = MakeWorkFolder(options);
+    try {
+        PrintMachine(options);
+        PrintHeading();
+        const std::vector<Outcome> outcomes = RunAll(options, vel, work);
+        std::printf("\nmedians; time and memory are vel over gdalwarp, cpu is CPU time over wall time, agree is the share\n"
+                    "of cells valid in either output that hold the same value in both, largest the largest difference\n"
+                    "between cells valid in both; load average now %s\n\n",
+                    LoadAverage().c_str());
+        PrintHeading();
+        bool allRan = true;
+        for (const Outcome& outcome : outcomes) {
+            PrintOutcome(outcome);
+            allRan = allRan && outcome.failure.empty();
+        }
+        if (!allRan) std::printf("\nthe logs of the failed runs are in %s\n", work.c_str());
+        if (options.work.empty() && allRan) fs::remove_all(work);
+        return allRan ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quarnet-bench-engine: %s\n", e.what());
+        return 1;
+    }
 }
