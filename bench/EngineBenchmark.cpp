@@ -103,7 +103,9 @@ std::string LastLines(const fs::path& log, std::size_t count) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     std::string text;
-    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) text += "    " + lines[i] + "\n";
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+        text += "    " + lines[i] + "\n";
+    }
     return text;
 }
 

@@ -28,7 +28,9 @@ struct Band {
 Band OpenBand(const std::filesystem::path& path) {
     Band result;
     result.dataset = OpenForReading(path);
-    if (!result.dataset || result.dataset->GetRasterCount() < 1) throw std::runtime_error("GDAL cannot read " + path.string());
+    if (!result.dataset || result.dataset->GetRasterCount() < 1) {
+        throw std::runtime_error("GDAL cannot read " + path.string());
+    }
     result.band = result.dataset->GetRasterBand(1);
     int hasNoData = 0;
     result.noData = result.band->GetNoDataValue(&hasNoData);

@@ -24,7 +24,9 @@ const char* GdalwarpMethod(const std::string& method) {
 OutputGrid ReadOutputGrid(const std::filesystem::path& grid) {
     const GdalDataset dataset = OpenForReading(grid);
     double t[6] = {};
-    if (!dataset || dataset->GetGeoTransform(t) != CE_None) throw std::runtime_error("GDAL cannot read " + grid.string());
+    if (!dataset || dataset->GetGeoTransform(t) != CE_None) {
+        throw std::runtime_error("GDAL cannot read " + grid.string());
+    }
     OutputGrid result;
     result.system = dataset->GetProjectionRef();
     result.columns = dataset->GetRasterXSize();

@@ -17,8 +17,8 @@ std::filesystem::path HelpBesideLibrary() {
 
 // The engine comes with the tool, installed beside the tool library.
 std::filesystem::path EngineBesideLibrary() {
-    return std::filesystem::path(zandrel::components::LibraryFileOf(reinterpret_cast<const void*>(&EngineBesideLibrary)))
-        .parent_path();
+    const std::filesystem::path library = zandrel::components::LibraryFileOf(reinterpret_cast<const void*>(&EngineBesideLibrary));
+    return library.parent_path();
 }
 
 }  // namespace
