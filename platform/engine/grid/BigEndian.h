@@ -6,6 +6,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -24,13 +25,27 @@ auto BitsOf(T value) {
     else return std::bit_cast<std::uint64_t>(value);
 }
 
+template <std::unsigned_integral Bits>
+Bits ByteSwapped(Bits bits) {
+    if constexpr (sizeof(Bits) == 1) return bits;
+    else if constexpr (sizeof(Bits) == 2) return __builtin_bswap16(bits);
+    else if constexpr (sizeof(Bits) == 4) return __builtin_bswap32(bits);
+    else return __builtin_bswap64(bits);
+}
+
+// Stores value at the sizeof(T) bytes from at: one store of swapped bits,
+// for the loops that write every cell of a grid.
+template <BigEndianValue T>
+void StoreBigEndian(std::uint8_t* at, T value) {
+    auto bits = BitsOf(value);
+    if constexpr (std::endian::native == std::endian::little) bits = ByteSwapped(bits);
+    std::memcpy(at, &bits, sizeof bits);
+}
+
 // Stores value at bytes[offset ...]; the caller sized bytes.
 template <BigEndianValue T>
 void PutBigEndian(std::span<std::uint8_t> bytes, std::size_t offset, T value) {
-    const auto bits = BitsOf(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        bytes[offset + i] = static_cast<std::uint8_t>(bits >> (8 * (sizeof(T) - 1 - i)));
-    }
+    StoreBigEndian(bytes.subspan(offset, sizeof(T)).data(), value);
 }
 
 template <BigEndianValue T>

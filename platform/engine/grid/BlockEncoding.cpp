@@ -1,7 +1,5 @@
 #include "platform/engine/grid/BlockEncoding.h"
 
-#include <algorithm>
-
 #include "platform/engine/grid/BigEndian.h"
 #include "platform/engine/grid/GridSpec.h"
 
@@ -17,30 +15,25 @@ constexpr std::uint8_t k16BitRunsBlock = 0xCF;
 
 // A run marker below 128 counts literal cells, one above 128 stands for
 // 256 - marker no-data cells; so a run holds at most 127 cells.
-constexpr int kLongestRun = 127;
+constexpr std::size_t kLongestRun = 127;
 
-struct ValueRange {
-    std::int64_t minimum = 0;
-    std::int64_t maximum = 0;
-    bool anyValid = false;
-    bool anyNoData = false;
-};
+// Where the next payload byte goes.
+class Cursor {
+public:
+    explicit Cursor(std::uint8_t* start) : start_(start), at_(start) {}
 
-ValueRange RangeOf(std::span<const std::int32_t> cells) {
-    ValueRange range;
-    for (std::int32_t cell : cells) {
-        if (cell == kIntegerNoData) {
-            range.anyNoData = true;
-        } else if (!range.anyValid) {
-            range.minimum = range.maximum = cell;
-            range.anyValid = true;
-        } else {
-            range.minimum = std::min<std::int64_t>(range.minimum, cell);
-            range.maximum = std::max<std::int64_t>(range.maximum, cell);
-        }
+    void Byte(std::uint8_t byte) { *at_++ = byte; }
+    template <typename T>
+    void BigEndian(T value) {
+        StoreBigEndian(at_, value);
+        at_ += sizeof(T);
     }
-    return range;
-}
+    std::size_t Size() const { return static_cast<std::size_t>(at_ - start_); }
+
+private:
+    std::uint8_t* start_;
+    std::uint8_t* at_;
+};
 
 // The fewest two's-complement bytes that hold the block's minimum; none for 0.
 int MinimumLength(std::int32_t minimum) {
@@ -52,83 +45,71 @@ int MinimumLength(std::int32_t minimum) {
     return 4;
 }
 
-// A reader adds the minimum to every stored value.
-void AppendMinimum(std::vector<std::uint8_t>& payload, std::int32_t minimum) {
+// The block type, then the minimum, which a reader adds to every stored value.
+void StartPayload(Cursor& payload, std::uint8_t blockType, std::int32_t minimum) {
+    payload.Byte(blockType);
     const int length = MinimumLength(minimum);
-    payload.push_back(static_cast<std::uint8_t>(length));
-    for (int i = length - 1; i >= 0; --i) payload.push_back(static_cast<std::uint8_t>(minimum >> (8 * i)));
+    payload.Byte(static_cast<std::uint8_t>(length));
+    for (int i = length - 1; i >= 0; --i) payload.Byte(static_cast<std::uint8_t>(minimum >> (8 * i)));
 }
 
-void AppendLiteral(std::vector<std::uint8_t>& payload, std::uint32_t value, int literalBytes) {
-    if (literalBytes == 2) AppendBigEndian(payload, static_cast<std::uint16_t>(value));
-    else if (literalBytes == 1) payload.push_back(static_cast<std::uint8_t>(value));
+template <int LiteralBytes>
+void PutLiterals(Cursor& payload, const std::int32_t* cells, std::size_t count, std::int32_t minimum) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<std::uint32_t>(cells[i] - minimum);
+        if constexpr (LiteralBytes == 2) payload.BigEndian(static_cast<std::uint16_t>(value));
+        else if constexpr (LiteralBytes == 1) payload.Byte(static_cast<std::uint8_t>(value));
+    }
 }
 
-// Alternating runs of valid cells (stored as value - minimum in literalBytes
-// bytes each, or not at all when literalBytes is 0) and of no-data cells.
-void AppendRuns(std::vector<std::uint8_t>& payload, std::span<const std::int32_t> cells, std::int32_t minimum,
-                int literalBytes) {
+// Alternating runs of valid cells (stored as value - minimum in LiteralBytes
+// bytes each, or not at all when LiteralBytes is 0) and of no-data cells.
+template <int LiteralBytes>
+void PutRuns(Cursor& payload, std::span<const std::int32_t> cells, std::int32_t minimum) {
     std::size_t i = 0;
     while (i < cells.size()) {
         const bool noData = cells[i] == kIntegerNoData;
         std::size_t end = i;
         while (end < cells.size() && end - i < kLongestRun && (cells[end] == kIntegerNoData) == noData) ++end;
-        const int count = static_cast<int>(end - i);
-        payload.push_back(static_cast<std::uint8_t>(noData ? 256 - count : count));
-        if (!noData) {
-            for (; i < end; ++i) AppendLiteral(payload, static_cast<std::uint32_t>(cells[i] - minimum), literalBytes);
-        }
+        const auto count = static_cast<int>(end - i);
+        payload.Byte(static_cast<std::uint8_t>(noData ? 256 - count : count));
+        if (!noData) PutLiterals<LiteralBytes>(payload, cells.data() + i, end - i, minimum);
         i = end;
     }
 }
 
-void PadToWords(std::vector<std::uint8_t>& payload) {
-    if (payload.size() % 2 != 0) payload.push_back(0);
+void PutRaw32Bit(Cursor& payload, std::span<const std::int32_t> cells) {
+    StartPayload(payload, kRaw32BitBlock, 0);
+    for (std::int32_t cell : cells) payload.BigEndian(cell);
 }
 
-std::vector<std::uint8_t> StartPayload(std::uint8_t blockType, std::int32_t minimum) {
-    std::vector<std::uint8_t> payload{blockType};
-    AppendMinimum(payload, minimum);
-    return payload;
-}
-
-std::vector<std::uint8_t> EncodeRaw32Bit(std::span<const std::int32_t> cells) {
-    std::vector<std::uint8_t> payload = StartPayload(kRaw32BitBlock, 0);
-    for (std::int32_t cell : cells) AppendBigEndian(payload, cell);
-    return payload;
+void PadToWords(Cursor& payload) {
+    if (payload.Size() % 2 != 0) payload.Byte(0);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBlock(std::span<const float> cells) {
-    std::vector<std::uint8_t> payload;
-    payload.reserve(cells.size() * sizeof(float));
-    for (float cell : cells) AppendBigEndian(payload, cell);
-    return payload;
-}
-
-std::vector<std::uint8_t> EncodeBlock(std::span<const std::int32_t> cells) {
-    const ValueRange range = RangeOf(cells);
-    if (!range.anyValid) return {};
-    const auto minimum = static_cast<std::int32_t>(range.minimum);
-    const std::int64_t span = range.maximum - range.minimum;
-    std::vector<std::uint8_t> payload;
+std::size_t EncodeBlock(std::span<const std::int32_t, kCellsPerBlock> cells, const BlockRange& range,
+                        std::uint8_t* start) {
+    if (!range.anyValid) return 0;
+    const std::int64_t span = std::int64_t{range.maximum} - range.minimum;
+    Cursor payload(start);
     if (span == 0 && !range.anyNoData) {
-        payload = StartPayload(kConstantBlock, minimum);
+        StartPayload(payload, kConstantBlock, range.minimum);
     } else if (span == 0) {
-        payload = StartPayload(kMinimumRunsBlock, minimum);
-        AppendRuns(payload, cells, minimum, 0);
+        StartPayload(payload, kMinimumRunsBlock, range.minimum);
+        PutRuns<0>(payload, cells, range.minimum);
     } else if (span <= 0xFF) {
-        payload = StartPayload(k8BitRunsBlock, minimum);
-        AppendRuns(payload, cells, minimum, 1);
+        StartPayload(payload, k8BitRunsBlock, range.minimum);
+        PutRuns<1>(payload, cells, range.minimum);
     } else if (span <= 0xFFFF) {
-        payload = StartPayload(k16BitRunsBlock, minimum);
-        AppendRuns(payload, cells, minimum, 2);
+        StartPayload(payload, k16BitRunsBlock, range.minimum);
+        PutRuns<2>(payload, cells, range.minimum);
     } else {
-        payload = EncodeRaw32Bit(cells);
+        PutRaw32Bit(payload, cells);
     }
     PadToWords(payload);
-    return payload;
+    return payload.Size();
 }
 
 }  // namespace vel::grid

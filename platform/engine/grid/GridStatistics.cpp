@@ -1,35 +1,39 @@
 #include "platform/engine/grid/GridStatistics.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/grid/GridSpec.h"
 
 namespace vel::grid {
 
-void GridStatistics::AddRow(std::span<const float> row) { Add(row, kFloatNoData); }
+std::optional<double> FirstValidValue(std::span<const float> cells) {
+    // The layout has no NaN: a float cell that is not a number has no data.
+    const auto found =
+        std::find_if(cells.begin(), cells.end(), [](float cell) { return cell != kFloatNoData && !std::isnan(cell); });
+    if (found == cells.end()) return std::nullopt;
+    return *found;
+}
 
-void GridStatistics::AddRow(std::span<const std::int32_t> row) { Add(row, kIntegerNoData); }
+std::optional<double> FirstValidValue(std::span<const std::int32_t> cells) {
+    const auto found = std::find_if(cells.begin(), cells.end(), [](std::int32_t cell) { return cell != kIntegerNoData; });
+    if (found == cells.end()) return std::nullopt;
+    return *found;
+}
 
-template <typename Cell>
-void GridStatistics::Add(std::span<const Cell> row, Cell noData) {
-    // One row is summed in double and then added to the long double totals,
-    // so rounding does not grow with the number of rows.
-    double rowSum = 0;
-    double rowSumOfSquares = 0;
-    for (Cell cell : row) {
-        if (cell == noData) continue;
-        const double value = static_cast<double>(cell);
-        if (count_ == 0) shift_ = minimum_ = maximum_ = value;
-        ++count_;
-        minimum_ = std::min(minimum_, value);
-        maximum_ = std::max(maximum_, value);
-        const double shifted = value - shift_;
-        rowSum += shifted;
-        rowSumOfSquares += shifted * shifted;
+void GridStatistics::AddRow(const RowStatistics& row) {
+    if (row.count_ > 0) {
+        if (count_ == 0) {
+            shift_ = row.shift_;
+            minimum_ = row.minimum_;
+            maximum_ = row.maximum_;
+        } else {
+            minimum_ = std::min(minimum_, row.minimum_);
+            maximum_ = std::max(maximum_, row.maximum_);
+        }
+        count_ += row.count_;
     }
-    sum_ += rowSum;
-    sumOfSquares_ += rowSumOfSquares;
+    sum_ += row.sum_;
+    sumOfSquares_ += row.sumOfSquares_;
 }
 
 GridSummary GridStatistics::Summarize() const {

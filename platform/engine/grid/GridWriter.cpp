@@ -6,28 +6,23 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/grid/BlockEncoding.h"
 #include "platform/engine/grid/GridGeometry.h"
 #include "platform/engine/grid/GridHeaderFiles.h"
 #include "platform/engine/grid/GridStatistics.h"
+#include "platform/engine/grid/GridStrip.h"
 #include "platform/engine/grid/GridTableFiles.h"
-#include "platform/engine/grid/TileWriter.h"
+#include "platform/engine/grid/StripPipeline.h"
 #include "platform/engine/grid/ValueCounts.h"
 
 namespace vel::grid {
 namespace {
 
 namespace fs = std::filesystem;
-
-template <typename Cell>
-constexpr Cell NoDataOf() {
-    if constexpr (std::is_same_v<Cell, float>) return kFloatNoData;
-    else return kIntegerNoData;
-}
 
 template <typename Cell>
 constexpr CellType CellTypeOf() {
@@ -70,36 +65,33 @@ fs::path CreateGridFolder(fs::path folder) {
 
 }  // namespace
 
-// Rows gather in a band one block high and as wide as the grid; each full
-// band becomes one row of blocks in every tile of the current tile row.
+// Rows gather in a strip as they arrive; the whole block rows of each call
+// go on to the workers when it returns, or as soon as a strip is full.
 struct GridWriter::State {
     fs::path folder;
     GridSpec spec;
     std::optional<std::string> projectionText;
     std::optional<std::pair<std::string, ColourMap>> colourMap;  // grid name, colours
-    std::optional<ValueCounts> valueCounts;
+    bool keepValueTable = false;
     std::optional<std::size_t> valueTableRows;
-    std::vector<float> floatBand;
-    std::vector<std::int32_t> integerBand;
-    int rowsInBand = 0;
-    int bandTop = 0;  // grid row of the band's first row
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     int rowsWritten = 0;
-    std::vector<std::unique_ptr<TileWriter>> tileRow;
-    GridStatistics statistics;
+    std::optional<double> shift;  // of the statistics: the first valid cell
+    std::unique_ptr<StripPipeline> pipeline;  // made for the first rows
+    GridStrip* filling = nullptr;             // taken from the pipeline
     bool finished = false;
     bool failed = false;
 
     std::string Where() const { return "grid " + folder.string(); }
 
-    template <typename Cell>
-    std::vector<Cell>& Band() {
-        if constexpr (std::is_same_v<Cell, float>) return floatBand;
-        else return integerBand;
-    }
-
     void CheckUsable() const {
         if (finished) throw EngineError(Where() + " is already finished");
         if (failed) throw EngineError(Where() + " cannot be written after an earlier failure");
+    }
+
+    void CheckBeforeRows(const char* what) const {
+        CheckUsable();
+        if (pipeline) throw EngineError(Where() + ": " + what + " must be asked for before the rows");
     }
 
     // Runs a step that writes files; a failure leaves the files in an unknown
@@ -129,95 +121,69 @@ struct GridWriter::State {
         if (rowCount > 0 && values == nullptr) throw EngineError(Where() + ": rows without values");
     }
 
+    StripPipeline& Pipeline() {
+        if (!pipeline) pipeline = std::make_unique<StripPipeline>(folder, spec, threads, keepValueTable);
+        return *pipeline;
+    }
+
+    // A worker's failure is met here, at the caller's next call.
     template <typename Cell>
     void AcceptRows(int rowCount, const Cell* values) {
+        if (pipeline) pipeline->RaiseFailure();
+        if (rowCount == 0) return;
         const auto columns = static_cast<std::size_t>(spec.columns);
-        std::vector<Cell>& band = Band<Cell>();
-        for (int row = 0; row < rowCount; ++row) {
-            const std::span<Cell> bandRow(band.data() + rowsInBand * columns, columns);
-            std::copy_n(values + row * columns, columns, bandRow.begin());
-            MarkNaNAsNoData(bandRow);
-            statistics.AddRow(std::span<const Cell>(bandRow));
-            if constexpr (std::is_same_v<Cell, std::int32_t>) {
-                if (valueCounts) valueCounts->AddRow(std::span<const Cell>(bandRow));
-            }
-            ++rowsInBand;
-            ++rowsWritten;
-            if (rowsInBand == kBlockHeight) FlushBand<Cell>();
+        while (rowCount > 0) {
+            GridStrip& strip = filling ? *filling : TakeStripAt(rowsWritten);
+            const int count = std::min(rowCount, strip.LimitRows() - strip.Rows());
+            strip.Append(values, count);
+            values += count * columns;
+            rowCount -= count;
+            rowsWritten += count;
+            if (strip.Full()) HandOver<Cell>();
         }
+        HandOverWholeBlockRows<Cell>();
     }
 
-    // The layout has no NaN: a float cell that is not a number has no data.
+    // A strip never reaches into the next tile row nor past the grid's last row.
+    GridStrip& TakeStripAt(int firstRow) {
+        const int toTileRow = kTileHeight - firstRow % kTileHeight;
+        filling = &Pipeline().TakeStrip(firstRow, std::min(toTileRow, spec.rows - firstRow));
+        return *filling;
+    }
+
+    // So that they are encoded while the caller makes the next rows; the
+    // rows after them wait in a strip of their own for the next call.
     template <typename Cell>
-    static void MarkNaNAsNoData(std::span<Cell> row) {
-        if constexpr (std::is_same_v<Cell, float>) {
-            std::replace_if(row.begin(), row.end(), [](float cell) { return std::isnan(cell); }, kFloatNoData);
-        }
-    }
-
-    template <typename Cell>
-    void FlushBand() {
-        if (bandTop % kTileHeight == 0) OpenTileRow();
-        std::vector<Cell>& band = Band<Cell>();
-        // Rows below the last grid row, in the final band, have no data.
-        std::fill(band.begin() + rowsInBand * static_cast<std::size_t>(spec.columns), band.end(), NoDataOf<Cell>());
-        std::vector<Cell> block(kCellsPerBlock);
-        for (std::size_t tileColumn = 0; tileColumn < tileRow.size(); ++tileColumn) {
-            for (int blockColumn = 0; blockColumn < kBlocksPerTileRow; ++blockColumn) {
-                const int blockLeft = static_cast<int>(tileColumn) * kTileWidth + blockColumn * kBlockWidth;
-                if (blockLeft >= spec.columns) {
-                    // Right of the grid: no reader asks for it, so it takes no room.
-                    tileRow[tileColumn]->AppendBlock({});
-                    continue;
-                }
-                GatherBlock(band, blockLeft, block);
-                tileRow[tileColumn]->AppendBlock(EncodeBlock(std::span<const Cell>(block)));
-            }
-        }
-        bandTop += kBlockHeight;
-        rowsInBand = 0;
-        if (bandTop % kTileHeight == 0 || bandTop >= spec.rows) CloseTileRow();
-    }
-
-    // Copies the block starting at column blockLeft out of the band; cells
-    // right of the grid's last column have no data.
-    template <typename Cell>
-    void GatherBlock(const std::vector<Cell>& band, int blockLeft, std::vector<Cell>& block) const {
-        const int width = std::min(kBlockWidth, spec.columns - blockLeft);
-        for (int row = 0; row < kBlockHeight; ++row) {
-            const Cell* source = band.data() + row * static_cast<std::size_t>(spec.columns) + blockLeft;
-            Cell* target = block.data() + row * kBlockWidth;
-            std::copy_n(source, width, target);
-            std::fill(target + width, target + kBlockWidth, NoDataOf<Cell>());
-        }
-    }
-
-    void OpenTileRow() {
-        const int tileRowIndex = bandTop / kTileHeight;
-        const int tileColumns = TileCount(spec.columns, kTileWidth);
-        tileRow.clear();
-        for (int tileColumn = 0; tileColumn < tileColumns; ++tileColumn) {
-            tileRow.push_back(std::make_unique<TileWriter>(folder, TileBaseName(tileColumn, tileRowIndex)));
-        }
-    }
-
-    void CloseTileRow() {
-        for (auto& tile : tileRow) tile->Close();
-        tileRow.clear();
+    void HandOverWholeBlockRows() {
+        if (filling == nullptr) return;
+        if (rowsWritten == spec.rows) return HandOver<Cell>();
+        const int whole = filling->Rows() / kBlockHeight * kBlockHeight;
+        if (whole == 0) return;
+        if (whole == filling->Rows()) return HandOver<Cell>();
+        GridStrip& full = *filling;
+        GridStrip& rest = TakeStripAt(full.FirstRow() + whole);
+        full.MoveRowsAfter<Cell>(whole, rest);
+        filling = &full;
+        HandOver<Cell>();
+        filling = &rest;
     }
 
     template <typename Cell>
-    void FlushLastBand() {
-        if (rowsInBand > 0) FlushBand<Cell>();
+    void HandOver() {
+        GridStrip& strip = *filling;
+        filling = nullptr;
+        if (!shift) shift = FirstValidValue(strip.HeldCells<Cell>());
+        strip.PadLastBlockRow<Cell>();
+        Pipeline().Encode(strip, shift.value_or(0));
     }
 
     void WriteDescriptionFiles() {
         WriteBoundsFile(folder, spec);
-        WriteStatisticsFile(folder, statistics.Summarize());
+        WriteStatisticsFile(folder, pipeline->Statistics().Summarize());
         if (projectionText) WriteProjectionFile(folder, *projectionText);
         if (colourMap) WriteColourMapFile(folder, colourMap->first, colourMap->second);
-        if (valueCounts) {
-            const std::vector<ValueCount> values = valueCounts->Sorted();
+        if (keepValueTable) {
+            const std::vector<ValueCount> values = pipeline->MergedValueCounts().Sorted();
             WriteValueTableFile(folder, values);
             valueTableRows = values.size();
         }
@@ -230,9 +196,6 @@ GridWriter::GridWriter(std::filesystem::path folder, const GridSpec& spec) : sta
     CheckSpec(folder, spec);
     state_->folder = CreateGridFolder(std::move(folder));
     state_->spec = spec;
-    const std::size_t bandCells = static_cast<std::size_t>(kBlockHeight) * static_cast<std::size_t>(spec.columns);
-    if (spec.cellType == CellType::Float) state_->floatBand.resize(bandCells);
-    else state_->integerBand.resize(bandCells);
 }
 
 GridWriter::~GridWriter() = default;
@@ -255,8 +218,13 @@ void GridWriter::KeepValueTable() {
     if (state_->spec.cellType != CellType::Integer) {
         throw EngineError(state_->Where() + " holds float cells, which have no value table");
     }
-    if (state_->rowsWritten > 0) throw EngineError(state_->Where() + ": a value table must be asked for before the rows");
-    if (!state_->valueCounts) state_->valueCounts.emplace();
+    state_->CheckBeforeRows("a value table");
+    state_->keepValueTable = true;
+}
+
+void GridWriter::SetEncodingThreads(int threads) {
+    state_->CheckBeforeRows("the encoding threads");
+    state_->threads = std::max(1, threads);
 }
 
 void GridWriter::WriteRows(int rowCount, const float* values) {
@@ -276,14 +244,11 @@ void GridWriter::Finish() {
                           std::to_string(state_->spec.rows) + " expected");
     }
     state_->Guarded([&] {
-        if (state_->spec.cellType == CellType::Float) state_->FlushLastBand<float>();
-        else state_->FlushLastBand<std::int32_t>();
+        state_->Pipeline().Complete();
         state_->WriteDescriptionFiles();
     });
     state_->finished = true;
-    state_->floatBand = {};
-    state_->integerBand = {};
-    state_->valueCounts.reset();
+    state_->pipeline.reset();  // its threads and strips
 }
 
 std::optional<std::size_t> GridWriter::ValueTableRows() const { return state_->valueTableRows; }

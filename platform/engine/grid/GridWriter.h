@@ -1,8 +1,11 @@
 #pragma once
 // Writes a grid in the grid folder layout (hdr.adf, w001001.adf,
 // w001001x.adf, dblbnd.adf, sta.adf and, when asked for, prj.adf, vat.adf and
-// the colour map) as its rows arrive, top row first. At most one band of tile rows is held in memory, so
-// a grid of any size is written in bounded memory.
+// the colour map) as its rows arrive, top row first. The rows are encoded on
+// worker threads while the caller makes the next ones; only a few strips of
+// rows are held at a time, so a grid of any size is written in bounded memory.
+// The files are the same, byte for byte, however many threads encode them
+// and however the rows are handed over.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,6 +23,8 @@ public:
     // Creates folder, which must not exist yet (its parent must). Raises
     // vel::EngineError when it cannot, or when the GridSpec is not a valid grid.
     GridWriter(std::filesystem::path folder, const GridSpec& spec);
+    // A writer dropped before Finish writes the rows already on their way to
+    // the tiles, and no header: the folder is no readable grid.
     ~GridWriter();
     GridWriter(const GridWriter&) = delete;
     GridWriter& operator=(const GridWriter&) = delete;
@@ -32,14 +37,20 @@ public:
     // Counts the cells of each value as the rows arrive, for vat.adf. Integer
     // grids only: raises vel::EngineError for a float grid.
     void KeepValueTable();
+    // At most this many threads encode the rows (by default one per core;
+    // never more than the grid has strips of rows). Before the rows.
+    void SetEncodingThreads(int threads);
 
-    // The next rowCount full rows (rowCount x columns values, row by row).
-    // Cells without data hold kFloatNoData / kIntegerNoData. The overload
-    // must match the GridSpec's cell type.
+    // The next rowCount full rows (rowCount x columns values, row by row),
+    // copied before the call returns; their encoding goes on meanwhile, and
+    // the call waits only while the strips on their way are as many as the
+    // writer holds. Cells without data hold kFloatNoData / kIntegerNoData.
+    // The overload must match the GridSpec's cell type. A failure to write
+    // rows handed over earlier (a full disk) is raised here or by Finish.
     void WriteRows(int rowCount, const float* values);
     void WriteRows(int rowCount, const std::int32_t* values);
 
-    // Writes what is still buffered, the tile index, the bounds, the
+    // Waits for the rows still on their way, then writes the bounds, the
     // statistics and the header. Raises vel::EngineError unless exactly
     // spec.rows rows were written.
     void Finish();

@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::size_t kFileHeaderBytes = TileWriter::kFileHeaderBytes;
 constexpr std::size_t kFileLengthOffset = 24;
-// A block payload's size is one 16-bit word count.
-constexpr std::size_t kLargestPayloadWords = 0xFFFF;
 
 // The header both tile files start with: the signature and the constant
 // that real grid files carry after it, then the file length in words.
@@ -36,16 +34,17 @@ TileWriter::TileWriter(const std::filesystem::path& folder, const std::string& b
     data_.Append(FileHeader(0));  // the length is known only on Close
 }
 
-void TileWriter::AppendBlock(std::span<const std::uint8_t> payload) {
-    const std::size_t words = payload.size() / 2;
-    if (payload.size() % 2 != 0 || words > kLargestPayloadWords) {
-        throw EngineError("block payload of " + std::to_string(payload.size()) + " bytes does not fit a tile");
+void TileWriter::AppendBlocks(std::span<const std::uint8_t> framedBlocks,
+                              std::span<const std::uint16_t> payloadWords) {
+    std::uint64_t offsetWords = data_.Size() / 2;
+    for (const std::uint16_t words : payloadWords) {
+        entries_.push_back({static_cast<std::uint32_t>(offsetWords), words});
+        offsetWords += kSizeWordBytes / 2 + words;
     }
-    entries_.push_back({static_cast<std::uint32_t>(data_.Size() / 2), static_cast<std::uint32_t>(words)});
-    std::vector<std::uint8_t> sizeWord;
-    AppendBigEndian(sizeWord, static_cast<std::uint16_t>(words));
-    data_.Append(sizeWord);
-    data_.Append(payload);
+    if (2 * offsetWords != data_.Size() + framedBlocks.size()) {
+        throw EngineError("blocks of " + std::to_string(framedBlocks.size()) + " bytes do not match their sizes");
+    }
+    data_.Append(framedBlocks);
 }
 
 void TileWriter::Close() {

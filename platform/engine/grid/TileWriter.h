@@ -1,6 +1,6 @@
 #pragma once
-// One tile of a grid being written: its data file, filled block by block in
-// block order, and its block index, written when the tile is closed.
+// One tile of a grid being written: its data file, filled with runs of
+// blocks in block order, and its block index, written when the tile is closed.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +25,10 @@ public:
     // Creates <folder>/<baseName>.adf; the index <baseName>x.adf follows on Close.
     TileWriter(const std::filesystem::path& folder, const std::string& baseName);
 
-    // The next block in block order; an empty payload is a block without data.
-    void AppendBlock(std::span<const std::uint8_t> payload);
+    // The next blocks in block order, already framed: each payload after its
+    // 16-bit size word, payloadWords[i] the size of the i-th payload in
+    // words (0 for a block without data, a bare size word).
+    void AppendBlocks(std::span<const std::uint8_t> framedBlocks, std::span<const std::uint16_t> payloadWords);
 
     // Writes the index and the data file's length.
     void Close();

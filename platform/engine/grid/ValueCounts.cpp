@@ -17,6 +17,10 @@ void ValueCounts::AddRow(std::span<const std::int32_t> row) {
     }
 }
 
+void ValueCounts::Merge(const ValueCounts& other) {
+    for (const auto& [value, count] : other.counts_) counts_[value] += count;
+}
+
 std::vector<ValueCount> ValueCounts::Sorted() const {
     std::vector<ValueCount> sorted;
     sorted.reserve(counts_.size());

@@ -1,7 +1,8 @@
 #pragma once
 // How many cells hold each value of an integer grid, gathered row by row as
 // the rows stream past: the contents of its value attribute table. Memory
-// grows with the number of distinct values, not with the grid.
+// grows with the number of distinct values, not with the grid. Each thread
+// that encodes rows counts its own; the counts are merged at the end.
 
 #include <cstdint>
 #include <span>
@@ -19,8 +20,9 @@ struct ValueCount {
 
 class ValueCounts {
 public:
-    // Adds the cells of one row, leaving out no-data cells.
+    // Adds the cells of a row or of a piece of one, leaving out no-data cells.
     void AddRow(std::span<const std::int32_t> row);
+    void Merge(const ValueCounts& other);
 
     std::size_t Distinct() const { return counts_.size(); }
     // Ascending by value.

@@ -24,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/platform/engine/grid/GridTestCells.h"
 #include "tests/support/TempDir.h"
@@ -47,25 +48,35 @@ struct LayoutCase {
     bool colourMap = false;
 };
 
-// Each case is written with every one of these ways of handing over the rows.
-const std::vector<std::vector<int>> kRowChunks = {{1}, {5, 3, 0, 64}, {1 << 30}};
+// Each case is written in each of these ways: the rows handed over in
+// chunks of these sizes (repeated), by at most so many encoding threads.
+struct Delivery {
+    std::vector<int> chunks;
+    int threads;  // 0: the writer's own choice
+};
+const Delivery kDeliveries[] = {{{1}, 0}, {{5, 3, 0, 64}, 3}, {{1 << 30}, 1}, {{1 << 30}, 0}};
 
-// A float grid whose largest value is zero, met first (row by row) as -0 in a
-// later tile, and as +0 in an earlier column of a lower row: the sign the
-// statistics keep tells whether the cells were taken in row order.
-std::vector<float> SignedZeroCells(int columns, int rows) {
+// A float grid whose largest (sign -1) or smallest (sign 1) value is zero,
+// met first, row by row, with one sign in a later tile column, then with the
+// other sign further along the same row, in an earlier column of the next row
+// and in a later row: the zero the statistics keep tells whether the cells
+// were taken in row order and every tie kept the value met first.
+std::vector<float> SignedZeroCells(int columns, int rows, float sign) {
     std::vector<float> cells = FloatCells(columns, rows, -900.0f, 0.01f, 5);
     for (float& cell : cells) {
-        if (!std::isnan(cell)) cell = -std::abs(cell) - 1;
+        if (!std::isnan(cell) && cell != kFloatNoData) cell = sign * (std::abs(cell) + 1);
     }
-    cells[1 * columns + 2500] = -0.0f;
-    cells[2 * columns + 5] = 0.0f;
-    cells[9 * columns + 7] = -0.0f;
+    const float first = -sign * 0.0f;
+    const float other = sign * 0.0f;
+    cells[1 * columns + 2500] = first;
+    cells[1 * columns + 2900] = other;
+    cells[2 * columns + 5] = other;
+    cells[9 * columns + 7] = other;
     return cells;
 }
 
-// Values in a narrow range far from zero, where the sums round differently
-// in another order.
+// Values in a narrow range far from zero, whose sum of squares holds only
+// when the sums are taken from the grid's first valid value.
 std::vector<float> FarFromZeroCells(int columns, int rows) { return FloatCells(columns, rows, 1.0e6f, 0.37f, 10); }
 
 std::vector<LayoutCase> Cases() {
@@ -91,22 +102,23 @@ std::vector<LayoutCase> Cases() {
         {"float 2 x 2 tiles", 2500, 2060, floats(2500, 2060, 10)},
         {"integer 2 x 2 tiles", 2500, 2060, integers(2500, 2060, -3000, 70000, 10), true, true},
         {"float far from zero", 3000, 301, [] { return Cells(FarFromZeroCells(3000, 301)); }},
-        {"float signed zeros", 3000, 12, [] { return Cells(SignedZeroCells(3000, 12)); }},
+        {"float zero maximum", 3000, 12, [] { return Cells(SignedZeroCells(3000, 12, -1)); }},
+        {"float zero minimum", 3000, 12, [] { return Cells(SignedZeroCells(3000, 12, 1)); }},
     };
 }
 
 template <typename Cell>
-void WriteCase(const fs::path& folder, const LayoutCase& c, const std::vector<Cell>& cells,
-               const std::vector<int>& chunks) {
+void WriteCase(const fs::path& folder, const LayoutCase& c, const std::vector<Cell>& cells, const Delivery& delivery) {
     const GridSpec spec{c.columns, c.rows, 0.5, 1234.25, -987.5,
                         std::is_same_v<Cell, float> ? CellType::Float : CellType::Integer};
     GridWriter writer(folder, spec);
+    if (delivery.threads > 0) writer.SetEncodingThreads(delivery.threads);
     writer.SetProjectionText("Projection    UTM\r\nZone          33\r\n");
     if (c.valueTable) writer.KeepValueTable();
     if (c.colourMap) writer.SetColourMap("final", {{0, 10, 20, 30}, {2, 255, 0, 128}});
     int row = 0;
     for (std::size_t i = 0; row < spec.rows; ++i) {
-        const int count = std::min(chunks[i % chunks.size()], spec.rows - row);
+        const int count = std::min(delivery.chunks[i % delivery.chunks.size()], spec.rows - row);
         writer.WriteRows(count, cells.data() + static_cast<std::size_t>(row) * spec.columns);
         row += count;
     }
@@ -133,10 +145,10 @@ std::vector<std::string> FileDigests(const fs::path& folder) {
     return lines;
 }
 
-std::vector<std::string> WrittenDigests(const LayoutCase& c, const std::vector<int>& chunks) {
+std::vector<std::string> WrittenDigests(const LayoutCase& c, const Delivery& delivery) {
     TempDir temp;
     const Cells cells = c.cells();
-    std::visit([&](const auto& values) { WriteCase(temp / "grid", c, values, chunks); }, cells);
+    std::visit([&](const auto& values) { WriteCase(temp / "grid", c, values, delivery); }, cells);
     return FileDigests(temp / "grid");
 }
 
@@ -159,7 +171,7 @@ void Record(const char* path) {
     std::ofstream out(path);
     for (const LayoutCase& c : Cases()) {
         out << c.name << '\n';
-        for (const std::string& line : WrittenDigests(c, kRowChunks.front())) out << line << '\n';
+        for (const std::string& line : WrittenDigests(c, kDeliveries[0])) out << line << '\n';
         out << '\n';
     }
 }
@@ -174,9 +186,10 @@ TEST(GridWriterLayoutTest, FilesMatchTheRecordedLayoutByteForByte) {
     for (const LayoutCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(recorded.count(c.name), 1u);
-        for (const std::vector<int>& chunks : kRowChunks) {
-            SCOPED_TRACE("first rows handed over: " + std::to_string(chunks.front()));
-            EXPECT_EQ(WrittenDigests(c, chunks), recorded.at(c.name));
+        for (const Delivery& delivery : kDeliveries) {
+            SCOPED_TRACE("rows handed over " + std::to_string(delivery.chunks.front()) + " first, threads " +
+                         std::to_string(delivery.threads));
+            EXPECT_EQ(WrittenDigests(c, delivery), recorded.at(c.name));
         }
     }
 }

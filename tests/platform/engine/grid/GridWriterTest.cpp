@@ -3,6 +3,8 @@
 #include <cpl_conv.h>
 #include <gdal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <array>
@@ -456,6 +458,86 @@ TEST(GridWriterTest, WriterDroppedBeforeFinishLeavesNoReadableGrid) {
     }
     EXPECT_TRUE(fs::exists(temp / "grid" / "w001001.adf"));
     EXPECT_FALSE(fs::exists(temp / "grid" / "hdr.adf"));
+}
+
+// Files of this process grow no larger than limit bytes while it lives, as
+// on a disk that fills up: a write past it fails (EFBIG) instead of ending
+// the process with SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &savedAction_);
+        const struct rlimit lowered {limit, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        sigaction(SIGXFSZ, &savedAction_, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    struct rlimit saved_ {};
+    struct sigaction savedAction_ {};
+};
+
+// The rows are encoded and written after WriteRows returns, so a failed
+// write reaches the caller at a later call: exactly one call raises it,
+// naming the file and the reason, and every call after it is refused.
+TEST(GridWriterTest, AFailedWriteIsRaisedOnceByALaterCallAndTheWriterRefusesAllAfter) {
+    struct Case {
+        const char* name;
+        GridSpec spec;
+        int chunkRows;
+    };
+    const Case cases[] = {
+        {"float rows", GridSpec{300, 400, 1, 0, 400, CellType::Float}, 16},
+        {"integer rows with a value table", GridSpec{3000, 400, 1, 0, 400, CellType::Integer}, 50},
+        {"all rows in one call", GridSpec{300, 400, 1, 0, 400, CellType::Float}, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const std::vector<float> floats = FloatCells(c.spec.columns, c.spec.rows, -5.0f, 0.01f, 0);
+        const std::vector<std::int32_t> integers =
+            IntegerCells(c.spec.columns, c.spec.rows, std::numeric_limits<std::int32_t>::min(), std::int64_t{1} << 32, 0);
+        std::vector<std::string> outcomes;  // per call: "ok" or what it raised
+        auto attempt = [&](const std::function<void()>& call) {
+            try {
+                call();
+                outcomes.push_back("ok");
+            } catch (const EngineError& e) {
+                outcomes.push_back(e.what());
+            }
+        };
+        {
+            const FileSizeLimit limit(64 * 1024);
+            GridWriter writer(temp / "grid", c.spec);
+            if (c.spec.cellType == CellType::Integer) writer.KeepValueTable();
+            for (int row = 0; row < c.spec.rows; row += c.chunkRows) {
+                const std::size_t at = static_cast<std::size_t>(row) * c.spec.columns;
+                attempt([&] {
+                    if (c.spec.cellType == CellType::Float) writer.WriteRows(c.chunkRows, floats.data() + at);
+                    else writer.WriteRows(c.chunkRows, integers.data() + at);
+                });
+            }
+            attempt([&] { writer.Finish(); });
+            attempt([&] { writer.Finish(); });
+        }
+        const auto failure = std::find_if(outcomes.begin(), outcomes.end(), [](const auto& o) { return o != "ok"; });
+        ASSERT_NE(failure, outcomes.end());
+        EXPECT_NE(failure->find("cannot write " + (temp / "grid" / "w001001.adf").string() + ": File too large"),
+                  std::string::npos)
+            << *failure;
+        for (auto later = failure + 1; later != outcomes.end(); ++later) {
+            EXPECT_NE(later->find("cannot be written after an earlier failure"), std::string::npos) << *later;
+        }
+        EXPECT_FALSE(fs::exists(temp / "grid" / "hdr.adf"));
+    }
 }
 
 // ---------------------------------------------------------------- real samples
