@@ -1,10 +1,11 @@
 // Measures the grid writer alone: writes an N x N grid of Float32 and then of
-// Int32 cells (a smooth surface with a no-data wedge, handed over in strips
-// of about 8 M cells, as the engine hands over its warped rows) and prints,
-// per cell type, the medians over the rounds of the wall time, the CPU time
-// and the peak memory. Each round runs in a child process of its own, which
-// finds the strip already made, so that only writing is measured.
-//   build/bin/quarnet-bench-writer [N] [WORKDIR] [ROUNDS]   (default 16000, a temp folder, 3)
+// Int32 cells with a value table (a smooth surface with a no-data wedge,
+// handed over ROWS rows a call, by default about 8 M cells as the engine
+// hands over its warped rows) and prints, per cell type, the medians over the
+// rounds of the wall time, the CPU time (of it, the system's) and the peak
+// memory. Each round runs in a child process of its own, which finds the
+// rows already made, so that only writing is measured.
+//   build/bin/quarnet-bench-writer [N] [WORKDIR] [ROUNDS] [ROWS]   (default 16000, a temp folder, 3)
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,6 +35,7 @@ constexpr long kStripCells = 8L << 20;
 struct Round {
     double wallSeconds = 0;
     double cpuSeconds = 0;
+    double systemSeconds = 0;
     double peakMegabytes = 0;
     bool ok = false;
 };
@@ -93,6 +95,7 @@ Round MeasureRound(const fs::path& folder, int size, const std::vector<Cell>& st
     struct rusage usage {};
     wait4(child, &status, 0, &usage);
     round.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    round.systemSeconds = Seconds(usage.ru_stime);
     round.peakMegabytes = usage.ru_maxrss / 1024.0;
     round.ok = received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return round;
@@ -110,10 +113,9 @@ std::uintmax_t FolderBytes(const fs::path& folder) {
 }
 
 template <typename Cell>
-bool MeasureCellType(const char* name, const fs::path& work, int size, int rounds) {
-    const int stripRows = static_cast<int>(std::max(1L, kStripCells / size));
+bool MeasureCellType(const char* name, const fs::path& work, int size, int rounds, int stripRows) {
     const std::vector<Cell> strip = MakeStrip<Cell>(size, std::min(stripRows, size));
-    std::vector<double> wall, cpu, peak;
+    std::vector<double> wall, cpu, system, peak;
     std::uintmax_t bytes = 0;
     for (int r = 0; r < rounds; ++r) {
         const fs::path folder = work / ("grid" + std::to_string(r));
@@ -123,12 +125,14 @@ bool MeasureCellType(const char* name, const fs::path& work, int size, int round
         fs::remove_all(folder);
         wall.push_back(round.wallSeconds);
         cpu.push_back(round.cpuSeconds);
+        system.push_back(round.systemSeconds);
         peak.push_back(round.peakMegabytes);
     }
     const double cells = static_cast<double>(size) * size;
-    std::printf("%-8s %7.3f s wall  %7.3f s CPU  %5.1f CPU/wall  %8.1f MB peak  %6.2f ns/cell  %8.1f MB written\n",
-                name, Median(wall), Median(cpu), Median(cpu) / Median(wall), Median(peak), Median(wall) * 1e9 / cells,
-                bytes / 1048576.0);
+    std::printf("%-8s %7.3f s wall  %7.3f s CPU (%5.3f s system)  %5.1f CPU/wall  %8.1f MB peak  %6.2f ns/cell"
+                "  %8.1f MB written\n",
+                name, Median(wall), Median(cpu), Median(system), Median(cpu) / Median(wall), Median(peak),
+                Median(wall) * 1e9 / cells, bytes / 1048576.0);
     return true;
 }
 
@@ -139,15 +143,16 @@ int main(int argc, char** argv) {
     const fs::path work =
         argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path() / ("quarnet-bench-writer-" + std::to_string(getpid()));
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-    if (size <= 0) {
-        std::fprintf(stderr, "usage: %s [N] [WORKDIR] [ROUNDS]\n", argv[0]);
+    const int stripRows = argc > 4 ? std::atoi(argv[4]) : static_cast<int>(std::max(1L, kStripCells / std::max(1, size)));
+    if (size <= 0 || stripRows <= 0) {
+        std::fprintf(stderr, "usage: %s [N] [WORKDIR] [ROUNDS] [ROWS]\n", argv[0]);
         return 2;
     }
     fs::create_directories(work);
-    std::printf("writing %d x %d cells in %s, median of %d rounds, %u hardware threads\n", size, size, work.c_str(),
-                rounds, std::max(1u, std::thread::hardware_concurrency()));
-    const bool ok = MeasureCellType<float>("Float32", work, size, rounds) &&
-                    MeasureCellType<std::int32_t>("Int32", work, size, rounds);
+    std::printf("writing %d x %d cells in %s, %d rows a call, median of %d rounds, %u hardware threads\n", size, size,
+                work.c_str(), stripRows, rounds, std::max(1u, std::thread::hardware_concurrency()));
+    const bool ok = MeasureCellType<float>("Float32", work, size, rounds, stripRows) &&
+                    MeasureCellType<std::int32_t>("Int32", work, size, rounds, stripRows);
     std::error_code ec;
     if (argc <= 2) fs::remove_all(work, ec);
     return ok ? 0 : 1;

@@ -131,6 +131,7 @@ struct GridWriter::State {
     void AcceptRows(int rowCount, const Cell* values) {
         if (pipeline) pipeline->RaiseFailure();
         if (rowCount == 0) return;
+        Pipeline().MakeRoomFor(rowCount);
         const auto columns = static_cast<std::size_t>(spec.columns);
         while (rowCount > 0) {
             GridStrip& strip = filling ? *filling : TakeStripAt(rowsWritten);

@@ -8,12 +8,15 @@
 namespace vel::grid {
 namespace {
 
-// About a megabyte of cells a strip: enough work to outweigh handing it on,
-// small enough for the workers to share a grid of a few rows.
-constexpr long kStripCells = 1L << 18;
-// Cells of all strips together, at most; but always two strips, so that the
-// caller fills one while the other is encoded.
-constexpr long kCellsOnTheirWay = 8L << 20;
+// Half a megabyte of cells a strip: enough work to outweigh handing it on,
+// small enough for the workers to share a grid of a few hundred rows.
+constexpr long kStripCells = 1L << 17;
+// Cells of all strips together (with their encoded blocks about 16 MB), and
+// always two strips, so that the caller fills one while the other is
+// encoded; more when a call hands over more rows, so that it need not wait
+// for them, but never more than this:
+constexpr long kCellsOnTheirWay = 2L << 20;
+constexpr long kMostCellsOnTheirWay = 32L << 20;
 
 int StripRowsFor(const GridSpec& spec) {
     const long rows = kStripCells / spec.columns / kBlockHeight * kBlockHeight;
@@ -25,9 +28,10 @@ int WorkersFor(const GridSpec& spec, int stripRows, int threads) {
     return std::clamp(TileCount(spec.rows, stripRows), 1, std::max(1, threads));
 }
 
-int MaxStripsFor(const GridSpec& spec, int stripRows, int workers) {
-    const long stripCells = static_cast<long>(stripRows) * spec.columns;
-    return static_cast<int>(std::clamp<long>(kCellsOnTheirWay / stripCells, 2, workers + 2L));
+long StripCells(const GridSpec& spec, int stripRows) { return static_cast<long>(stripRows) * spec.columns; }
+
+int BaseStripsFor(const GridSpec& spec, int stripRows, int workers) {
+    return static_cast<int>(std::clamp<long>(kCellsOnTheirWay / StripCells(spec, stripRows), 2, workers + 2L));
 }
 
 }  // namespace
@@ -36,10 +40,11 @@ StripPipeline::StripPipeline(std::filesystem::path folder, const GridSpec& spec,
     : folder_(std::move(folder)),
       spec_(spec),
       stripRows_(StripRowsFor(spec)),
-      maxStrips_(MaxStripsFor(spec, stripRows_, WorkersFor(spec, stripRows_, threads))),
+      baseStrips_(BaseStripsFor(spec, stripRows_, WorkersFor(spec, stripRows_, threads))),
       tileColumnCount_(TileCount(spec.columns, kTileWidth)),
       tileColumns_(static_cast<std::size_t>(tileColumnCount_)),
       workers_(std::make_unique<WorkerPool>(WorkersFor(spec, stripRows_, threads))) {
+    maxStrips_ = baseStrips_;
     if (countValues) workerCounts_.resize(static_cast<std::size_t>(workers_->MaxThreads()));
 }
 
@@ -48,6 +53,13 @@ StripPipeline::~StripPipeline() {
     stripFreed_.wait(lock, [this] { return onTheirWay_ == 0; });
     lock.unlock();
     workers_.reset();
+}
+
+void StripPipeline::MakeRoomFor(int rows) {
+    const long strips = baseStrips_ + TileCount(rows, stripRows_);
+    const long most = std::max<long>(baseStrips_, kMostCellsOnTheirWay / StripCells(spec_, stripRows_));
+    std::lock_guard lock(mutex_);
+    maxStrips_ = static_cast<int>(std::clamp<long>(strips, maxStrips_, std::max<long>(maxStrips_, most)));
 }
 
 GridStrip& StripPipeline::TakeStrip(int firstRow, int limitRows) {

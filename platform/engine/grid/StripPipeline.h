@@ -3,8 +3,9 @@
 // is encoded on a worker thread while the caller fills the next; each tile
 // column's blocks are appended strip after strip, and the rows' statistics
 // added in row order, by whichever worker finishes the next strip. At most a
-// few strips exist at a time, so memory stays bounded whatever the grid's
-// size: taking a strip waits while all of them are on their way.
+// few strips exist at a time, about as many as the caller hands over in one
+// call, so memory stays bounded whatever the grid's size: taking a strip
+// waits while all of them are on their way.
 //
 // A failure on a worker (a full disk) stops the encoding; the caller meets
 // it at its next call, and the strips still on their way are dropped.
@@ -39,6 +40,10 @@ public:
 
     // The most rows a strip holds: a whole number of block rows.
     int StripRows() const { return stripRows_; }
+    // Lets so many rows more be on their way at once (within a limit), so
+    // that a call handing them over need not wait while earlier ones are
+    // encoded. Strips are made only as they are needed.
+    void MakeRoomFor(int rows);
     // A strip starting at grid row firstRow, for at most limitRows rows. Waits
     // while every strip is on its way; raises a worker's failure.
     GridStrip& TakeStrip(int firstRow, int limitRows);
@@ -74,7 +79,7 @@ private:
     const std::filesystem::path folder_;
     const GridSpec spec_;
     const int stripRows_;
-    const int maxStrips_;
+    const int baseStrips_;
     const int tileColumnCount_;
 
     // The strips: all of them, and those free to take.
@@ -82,6 +87,7 @@ private:
     std::condition_variable stripFreed_;
     std::vector<std::unique_ptr<GridStrip>> strips_;
     std::vector<GridStrip*> free_;
+    int maxStrips_ = 0;
     int onTheirWay_ = 0;
     std::uint64_t nextSequence_ = 0;
     std::exception_ptr failure_;
