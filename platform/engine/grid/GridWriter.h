@@ -2,8 +2,9 @@
 // Writes a grid in the grid folder layout (hdr.adf, w001001.adf,
 // w001001x.adf, dblbnd.adf, sta.adf and, when asked for, prj.adf, vat.adf and
 // the colour map) as its rows arrive, top row first. The rows are encoded on
-// worker threads while the caller makes the next ones; only a few strips of
-// rows are held at a time, so a grid of any size is written in bounded memory.
+// worker threads while the caller makes the next ones; the writer holds about
+// one call's rows at a time (32 M cells at most), so a grid of any size is
+// written in bounded memory.
 // The files are the same, byte for byte, however many threads encode them
 // and however the rows are handed over.
 
@@ -42,9 +43,9 @@ public:
     void SetEncodingThreads(int threads);
 
     // The next rowCount full rows (rowCount x columns values, row by row),
-    // copied before the call returns; their encoding goes on meanwhile, and
-    // the call waits only while the strips on their way are as many as the
-    // writer holds. Cells without data hold kFloatNoData / kIntegerNoData.
+    // copied before the call returns; their encoding goes on meanwhile. The
+    // writer holds about as many rows again as the largest call handed over;
+    // a call waits only while rows of earlier calls still fill that room. Cells without data hold kFloatNoData / kIntegerNoData.
     // The overload must match the GridSpec's cell type. A failure to write
     // rows handed over earlier (a full disk) is raised here or by Finish.
     void WriteRows(int rowCount, const float* values);
