@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/CoverProjector.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/EngineText.h"
 #include "platform/engine/GridProjector.h"
@@ -70,8 +71,7 @@ void Engine::RunProject(const std::string& arguments, MessageList& out) {
     if (words.empty()) throw EngineError("Usage: PROJECT <COVER | GRID | FILE> <in> <out> {projection_file}");
     const std::string kind = UpperCase(words[0]);
     if (kind == "COVER") {
-        throw EngineError("Project: this engine cannot project coverages yet; " +
-                          (words.size() > 1 ? words[1] : std::string("the coverage")) + " was not projected.");
+        return CoverProjector::Project(CoverRequest::FromWords(words), {precisionNew_, precisionDerived_}, out);
     }
     if (kind != "GRID") throw EngineError("Project: unknown dataset kind " + words[0] + ".");
     GridProjector::Project(GridRequest::FromWords(words), out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -51,14 +52,17 @@ void CreateInfoFolder(const fs::path& info) {
     if (!S_ISDIR(status.st_mode)) throw EngineError("the info folder " + info.string() + " is not a folder");
 }
 
-// The lock goes with the descriptor: closing it, or the process ending, releases it.
-FileDescriptor OpenLockedArcDir(const fs::path& arcDir) {
-    FileDescriptor file(::open(arcDir.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (file.Get() < 0) Fail("cannot open", arcDir);
-    while (::flock(file.Get(), LOCK_EX) != 0) {
-        if (errno != EINTR) Fail("cannot lock", arcDir);
+// The lock is held on the info folder itself, not on arc.dir, because
+// arc.dir is replaced by a rename and a lock on the old file would no longer
+// exclude anyone. It goes with the descriptor: closing it, or the process
+// ending, releases it.
+FileDescriptor LockInfoFolder(const fs::path& info) {
+    FileDescriptor folder(::open(info.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.Get() < 0) Fail("cannot open the info folder", info);
+    while (::flock(folder.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) Fail("cannot lock the info folder", info);
     }
-    return file;
+    return folder;
 }
 
 void ReadAll(int fd, std::uint64_t offset, std::span<std::uint8_t> bytes, const fs::path& path) {
@@ -82,20 +86,19 @@ void WriteAll(int fd, std::uint64_t offset, std::span<const std::uint8_t> bytes,
     }
 }
 
-// A torn last record (a writer that died mid-record) is not counted, so the
-// next record appended overwrites it.
-std::vector<ArcDirEntry> ReadEntries(int fd, const fs::path& arcDir) {
+// A torn last record (left by a writer that wrote arc.dir in place) is not
+// kept. A missing arc.dir is an empty one.
+std::vector<ArcDirRecord> ReadRecords(const fs::path& arcDir) {
+    FileDescriptor file(::open(arcDir.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (file.Get() < 0 && errno == ENOENT) return {};
+    if (file.Get() < 0) Fail("cannot open", arcDir);
     struct stat status {};
-    if (::fstat(fd, &status) != 0) Fail("cannot read", arcDir);
+    if (::fstat(file.Get(), &status) != 0) Fail("cannot read", arcDir);
+    if (!S_ISREG(status.st_mode)) throw EngineError(arcDir.string() + " is not a file");
     const std::size_t count = static_cast<std::size_t>(status.st_size) / kArcDirRecordSize;
-    std::vector<std::uint8_t> bytes(count * kArcDirRecordSize);
-    ReadAll(fd, 0, bytes, arcDir);
-    std::vector<ArcDirEntry> entries;
-    for (std::size_t i = 0; i < count; ++i) {
-        entries.push_back(DecodeArcDirRecord(
-            std::span<const std::uint8_t, kArcDirRecordSize>(bytes.data() + i * kArcDirRecordSize, kArcDirRecordSize)));
-    }
-    return entries;
+    std::vector<ArcDirRecord> records(count);
+    for (std::size_t i = 0; i < count; ++i) ReadAll(file.Get(), i * kArcDirRecordSize, records[i], arcDir);
+    return records;
 }
 
 // Above every number in arc.dir and every arcNNNN file, so that a new table
@@ -111,8 +114,10 @@ int NextFreeNumber(const std::vector<ArcDirEntry>& entries, const fs::path& info
     return highest + 1;
 }
 
-// Written under a hidden name and renamed, so a reader sees the old file or the new one.
-void ReplaceFile(const fs::path& info, const std::string& name, std::span<const std::uint8_t> bytes) {
+// Written under a hidden name, flushed and renamed, so a reader (or a run
+// killed at any moment) sees the old file or the new one, whole.
+void ReplaceFile(const fs::path& info, const std::string& name, std::span<const std::uint8_t> bytes,
+                 const std::function<void()>& beforeRename = {}) {
     const fs::path target = info / name;
     const fs::path temporary = info / ("." + name + ".tmp-" + std::to_string(::getpid()));
     ::unlink(temporary.c_str());
@@ -120,6 +125,8 @@ void ReplaceFile(const fs::path& info, const std::string& name, std::span<const 
     if (file.Get() < 0) Fail("cannot create", temporary);
     try {
         WriteAll(file.Get(), 0, bytes, temporary);
+        if (::fsync(file.Get()) != 0) Fail("cannot flush", temporary);
+        if (beforeRename) beforeRename();
         if (::rename(temporary.c_str(), target.c_str()) != 0) Fail("cannot put in place", target);
     } catch (...) {
         ::unlink(temporary.c_str());
@@ -137,12 +144,13 @@ void CheckTables(std::span<const ExternalTable> tables) {
     }
 }
 
-// One registration: arc.dir held locked, its entries as they are on disk.
+// One registration: the info folder held locked, arc.dir's records as they
+// are on disk, changed in memory and written back whole by Commit.
 class LockedRegistration {
 public:
     explicit LockedRegistration(const fs::path& info)
-        : info_(info), arcDir_(info / "arc.dir"), file_(OpenLockedArcDir(arcDir_)),
-          entries_(ReadEntries(file_.Get(), arcDir_)), nextNumber_(NextFreeNumber(entries_, info)) {}
+        : info_(info), arcDir_(info / "arc.dir"), lock_(LockInfoFolder(info)), records_(ReadRecords(arcDir_)),
+          entries_(Decode(records_)), nextNumber_(NextFreeNumber(entries_, info)) {}
 
     void Register(const ExternalTable& table) {
         std::vector<std::size_t> twins = ActiveEntriesNamed(table.name);
@@ -155,9 +163,13 @@ public:
         const std::string base = InfoFileBase(number);
         ReplaceFile(info_, base + ".nit", EncodeFieldDefinitions(table));
         ReplaceFile(info_, base + ".dat", EncodeDataPath(table));
-        const std::size_t index = reused.value_or(entries_.size());
-        WriteAll(file_.Get(), index * kArcDirRecordSize, EncodeArcDirRecord(table, number), arcDir_);
-        if (!reused) entries_.push_back(ArcDirEntry{UpperCase(table.name), number, false});
+        const ArcDirRecord record = EncodeArcDirRecord(table, number);
+        if (reused) {
+            records_[*reused] = record;
+        } else {
+            records_.push_back(record);
+            entries_.push_back(ArcDirEntry{UpperCase(table.name), number, false});
+        }
         for (std::size_t twin : twins) MarkDeleted(twin);
     }
 
@@ -165,7 +177,24 @@ public:
         for (std::size_t index : ActiveEntriesNamed(name)) MarkDeleted(index);
     }
 
+    // arc.dir always exists afterwards: a reader does not take the folder's
+    // datasets for readable without it.
+    void Commit(const std::function<void()>& beforeReplacing) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(records_.size() * kArcDirRecordSize);
+        for (const ArcDirRecord& record : records_) bytes.insert(bytes.end(), record.begin(), record.end());
+        ReplaceFile(info_, "arc.dir", bytes, beforeReplacing);
+        if (::fsync(lock_.Get()) != 0) Fail("cannot flush the info folder", info_);
+    }
+
 private:
+    static std::vector<ArcDirEntry> Decode(const std::vector<ArcDirRecord>& records) {
+        std::vector<ArcDirEntry> entries;
+        entries.reserve(records.size());
+        for (const ArcDirRecord& record : records) entries.push_back(DecodeArcDirRecord(record));
+        return entries;
+    }
+
     std::vector<std::size_t> ActiveEntriesNamed(const std::string& name) const {
         const std::string wanted = UpperCase(name);
         std::vector<std::size_t> found;
@@ -184,13 +213,15 @@ private:
     }
 
     void MarkDeleted(std::size_t index) {
-        WriteAll(file_.Get(), index * kArcDirRecordSize + kDeletedFlagOffset, DeletedFlag(), arcDir_);
+        const std::array<std::uint8_t, 2> flag = DeletedFlag();
+        std::copy(flag.begin(), flag.end(), records_[index].begin() + kDeletedFlagOffset);
         entries_[index].deleted = true;
     }
 
     fs::path info_;
     fs::path arcDir_;
-    FileDescriptor file_;
+    FileDescriptor lock_;
+    std::vector<ArcDirRecord> records_;
     std::vector<ArcDirEntry> entries_;
     int nextNumber_;
 };
@@ -199,12 +230,14 @@ private:
 
 InfoFolder::InfoFolder(fs::path workspace) : path_(std::move(workspace) / "info") {}
 
-void InfoFolder::Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire) {
+void InfoFolder::Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire,
+                          const std::function<void()>& beforeReplacing) {
     CheckTables(tables);
     CreateInfoFolder(path_);
     LockedRegistration registration(path_);
     for (const ExternalTable& table : tables) registration.Register(table);
     for (const std::string& name : retire) registration.Retire(name);
+    registration.Commit(beforeReplacing);
 }
 
 }  // namespace vel::info

@@ -2,10 +2,13 @@
 // Registers tables in a workspace's info folder: their arc.dir records,
 // field definitions (arcNNNN.nit) and data paths (arcNNNN.dat). Every dataset
 // of the workspace shares arc.dir, and other processes may register tables in
-// it at the same moment, so a registration holds an exclusive lock on arc.dir
-// from reading it until its last record is written.
+// it at the same moment, so a registration holds an exclusive lock on the
+// info folder from reading arc.dir until it has replaced it (a new arc.dir is
+// written beside it and renamed, so no reader or killed run ever meets a
+// half-written one).
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -27,7 +30,11 @@ public:
     // so no reader finds a stale one first), and marks the active records
     // named in retire deleted. A table's .nit and .dat are in place before
     // its record becomes visible. Raises EngineError naming the table or file.
-    void Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire = {});
+    // beforeReplacing runs with the lock held, everything but arc.dir
+    // written, just before the new arc.dir is put in place: an output folder
+    // renamed there becomes visible together with its tables.
+    void Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire = {},
+                  const std::function<void()>& beforeReplacing = {});
 
 private:
     std::filesystem::path path_;

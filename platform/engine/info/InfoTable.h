@@ -11,7 +11,10 @@ namespace vel::info {
 
 // The type codes of the field definitions.
 enum class FieldType : std::int16_t {
+    Date = 1,         // text, yyyymmdd
     Character = 2,
+    IntegerText = 3,  // decimal digits as text
+    NumberText = 4,   // a decimal number as text
     BinaryInteger = 5,  // 2 or 4 bytes
     BinaryFloat = 6,    // 4 or 8 bytes
 };

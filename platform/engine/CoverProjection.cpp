@@ -1,0 +1,244 @@
+#include "platform/engine/CoverProjection.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine/EngineError.h"
+#include "platform/engine/coverage/CoverageRecords.h"
+#include "platform/engine/coverage/LineShaping.h"
+#include "platform/engine/coverage/RecordFileReader.h"
+
+namespace vel {
+namespace {
+
+namespace fs = std::filesystem;
+using coverage::Box;
+using coverage::Point;
+
+// Every arc record takes at least this many bytes, which bounds the arc
+// numbers a file of a given size can hold.
+constexpr std::uint64_t kSmallestArcBytes = 32;
+constexpr std::uint64_t kSmallestPolygonBytes = 16;
+constexpr std::size_t kLargestToleranceFile = 1u << 20;
+
+std::size_t IndexOf(std::int32_t number, std::size_t size, const std::string& what) {
+    if (number < 1 || static_cast<std::uint64_t>(number) > size) {
+        throw EngineError("Project: " + what + " has the number " + std::to_string(number) +
+                          ", which its file cannot hold");
+    }
+    return static_cast<std::size_t>(number);
+}
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+CoverProjection::CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
+                                 CoverTransform& transform, const LineShapingOptions& shaping,
+                                 coverage::CoverageWriter& writer)
+    : input_(input), tables_(std::move(tables)), transform_(transform), shaping_(shaping), writer_(writer) {}
+
+void CoverProjection::Run() {
+    ProjectArcs();
+    if (input_.polygons) ProjectPolygons(*input_.polygons, {});
+    for (const auto& [region, file] : input_.regions) ProjectPolygons(file, region);
+    if (input_.centroids) ProjectCentroids();
+    if (input_.labels) ProjectLabels();
+    if (input_.annotation) ProjectAnnotation(*input_.annotation, {});
+    for (const auto& [subclass, file] : input_.subclasses) ProjectAnnotation(file, subclass);
+    if (input_.tolerances) CopyTolerances();
+    CopyOtherFiles();
+    for (coverage::TableCopy& table : tables_) CopyTable(table);
+}
+
+void CoverProjection::ShapeAndTransform(std::vector<Point>& line, const std::string& what) {
+    counts_.verticesRead += static_cast<std::int64_t>(line.size());
+    for (const Point& p : line) inputExtent_.Add(p);
+    if (shaping_.densify) coverage::Densify(line, *shaping_.densify);
+    transform_.Apply(line, what);
+    if (shaping_.generalize) coverage::Generalize(line, *shaping_.generalize);
+    counts_.verticesWritten += static_cast<std::int64_t>(line.size());
+}
+
+void CoverProjection::ProjectArcs() {
+    if (!input_.arcs) return;
+    coverage::RecordFileReader reader(*input_.arcs);
+    const coverage::Precision precision = reader.FilePrecision();
+    const std::size_t largest = reader.DataBytes() / kSmallestArcBytes;
+    if (input_.polygons) {
+        measures_ = std::make_unique<coverage::PolygonMeasures>(
+            static_cast<std::int64_t>(fs::file_size(*input_.polygons) / kSmallestPolygonBytes));
+    }
+    std::int32_t number = 0;
+    while (auto bytes = reader.Next(number)) {
+        coverage::ArcRecord arc = coverage::DecodeArc(number, *bytes, precision);
+        const std::string what = "arc " + std::to_string(number) + " of " + input_.arcs->string();
+        const std::size_t index = IndexOf(number, largest, what);
+        ShapeAndTransform(arc.vertices, what);
+        if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1);
+        Box box;
+        for (const Point& p : arc.vertices) box.Add(p);
+        arcBoxes_[index] = box;
+        arcLengths_[index] = coverage::LineLength(arc.vertices);
+        extent_.Add(box);
+        if (measures_) measures_->AddArc(arc, what);
+        writer_.WriteArc(arc);
+        ++counts_.arcs;
+    }
+}
+
+Box CoverProjection::BoxOfArcs(const coverage::PolygonRecord& polygon) const {
+    Box box;
+    for (const coverage::PolygonArc& entry : polygon.arcs) {
+        const std::int64_t arc = entry.arc < 0 ? -std::int64_t{entry.arc} : entry.arc;
+        if (arc > 0 && static_cast<std::uint64_t>(arc) < arcBoxes_.size()) box.Add(arcBoxes_[static_cast<std::size_t>(arc)]);
+    }
+    return box;
+}
+
+void CoverProjection::ProjectPolygons(const fs::path& file, const std::string& region) {
+    coverage::RecordFileReader reader(file);
+    const coverage::Precision precision = reader.FilePrecision();
+    std::int32_t number = 0;
+    while (auto bytes = reader.Next(number)) {
+        coverage::PolygonRecord polygon = coverage::DecodePolygon(number, *bytes, precision);
+        Box box = BoxOfArcs(polygon);
+        if (box.Empty() && !polygon.box.Empty()) {
+            // No arc bounds it (a damaged or partial coverage): its old corners moved.
+            const std::string what = "polygon " + std::to_string(number) + " of " + file.string();
+            box = Box{};
+            box.Add(transform_.Apply(Point{polygon.box.xmin, polygon.box.ymin}, what));
+            box.Add(transform_.Apply(Point{polygon.box.xmax, polygon.box.ymax}, what));
+        }
+        polygon.box = box;
+        writer_.WritePolygon(polygon, region);
+        if (region.empty() && number != 1) ++counts_.polygons;
+    }
+}
+
+void CoverProjection::ProjectCentroids() {
+    coverage::RecordFileReader reader(*input_.centroids);
+    const coverage::Precision precision = reader.FilePrecision();
+    std::int32_t number = 0;
+    while (auto bytes = reader.Next(number)) {
+        coverage::CentroidRecord centroid = coverage::DecodeCentroid(number, *bytes, precision);
+        centroid.point = transform_.Apply(centroid.point, "centroid " + std::to_string(number) + " of " +
+                                                              input_.centroids->string());
+        writer_.WriteCentroid(centroid);
+        ++counts_.centroids;
+    }
+}
+
+void CoverProjection::ProjectLabels() {
+    coverage::RecordFileReader reader(*input_.labels);
+    const coverage::Precision precision = reader.FilePrecision();
+    while (auto bytes = reader.NextFixed(coverage::LabelRecordBytes(precision))) {
+        coverage::LabelRecord label = coverage::DecodeLabel(*bytes, precision);
+        std::vector<Point> points(label.points.begin(), label.points.end());
+        inputExtent_.Add(points.front());
+        transform_.Apply(points, "label " + std::to_string(counts_.labels + 1) + " of " + input_.labels->string());
+        std::copy(points.begin(), points.end(), label.points.begin());
+        extent_.Add(label.points.front());
+        writer_.WriteLabel(label);
+        ++counts_.labels;
+    }
+}
+
+void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string& subclass) {
+    coverage::RecordFileReader reader(file);
+    const coverage::Precision precision = reader.FilePrecision();
+    std::int32_t number = 0;
+    while (auto bytes = reader.Next(number)) {
+        coverage::AnnotationRecord annotation = coverage::DecodeAnnotation(number, *bytes, precision);
+        for (const Point& p : annotation.vertices) inputExtent_.Add(p);
+        transform_.Apply(annotation.vertices, "annotation " + std::to_string(number) + " of " + file.string());
+        writer_.WriteAnnotation(annotation, subclass);
+        ++counts_.annotations;
+    }
+}
+
+void CoverProjection::CopyTolerances() {
+    const fs::path& file = *input_.tolerances;
+    const bool isDouble = coverage::IsDoubleTolerances(file);
+    const coverage::Precision precision = isDouble ? coverage::Precision::Double : coverage::Precision::Single;
+    std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(file, kLargestToleranceFile);
+    const std::size_t start = isDouble ? coverage::kFileHeaderBytes : 0;
+    const std::size_t size = coverage::ToleranceRecordBytes(precision);
+    std::vector<coverage::ToleranceRecord> tolerances;
+    for (std::size_t offset = start; offset + size <= bytes.size(); offset += size) {
+        coverage::RecordBytes record(std::span<const std::uint8_t>(bytes.data() + offset, size),
+                                     "tolerance " + std::to_string(tolerances.size() + 1) + " of " + file.string());
+        tolerances.push_back(coverage::DecodeTolerance(record, precision));
+    }
+    writer_.WriteTolerances(tolerances);
+}
+
+// Files no record describes go over as they are, except the tables' data
+// files, which are rewritten with the tables.
+void CoverProjection::CopyOtherFiles() {
+    for (const auto& [name, file] : input_.others) {
+        const bool isTableData = std::any_of(tables_.begin(), tables_.end(), [&](const coverage::TableCopy& table) {
+            return SameFile(table.Source().dataFile, file);
+        });
+        if (!isTableData) writer_.CopyFile(file, name);
+    }
+}
+
+void CoverProjection::CopyTable(coverage::TableCopy& table) {
+    const info::StoredTable& source = table.Source();
+    std::ifstream in(source.dataFile, std::ios::binary);
+    if (!in) throw EngineError("Project: the data file " + source.dataFile.string() + " of table " + source.table.name +
+                               " cannot be read");
+    std::vector<std::uint8_t> stored(static_cast<std::size_t>(source.recordLength));
+    std::vector<std::uint8_t> encoded;
+    std::int64_t recordNumber = 0;
+    while (in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()))) {
+        coverage::TableRecord record = table.Decode(stored);
+        Recompute(table, ++recordNumber, record);
+        table.Encode(record, encoded);
+        writer_.AppendTableRecord(table.FileName(), encoded);
+    }
+    if (table.Kind() == "TIC") counts_.tics = recordNumber;
+}
+
+void CoverProjection::Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record) {
+    const auto set = [&](const char* field, double value) {
+        if (const auto index = table.Field(field)) record[*index].number = value;
+    };
+    const auto get = [&](const char* field) -> std::optional<double> {
+        if (const auto index = table.Field(field)) return record[*index].number;
+        return std::nullopt;
+    };
+    const std::string& kind = table.Kind();
+    if (kind == "BND" && recordNumber == 1) {
+        Box box = extent_;
+        if (box.Empty()) {
+            // Nothing but the bounds to go by: their corners moved.
+            const std::string what = "the bounds of " + input_.folder.string();
+            box.Add(transform_.Apply(Point{get("XMIN").value_or(0), get("YMIN").value_or(0)}, what));
+            box.Add(transform_.Apply(Point{get("XMAX").value_or(0), get("YMAX").value_or(0)}, what));
+        }
+        set("XMIN", box.xmin), set("YMIN", box.ymin), set("XMAX", box.xmax), set("YMAX", box.ymax);
+    } else if (kind == "TIC") {
+        const auto x = get("XTIC"), y = get("YTIC");
+        if (x && y) {
+            const Point tic = transform_.Apply(Point{*x, *y}, "tic " + std::to_string(recordNumber) + " of " +
+                                                                  input_.folder.string());
+            set("XTIC", tic.x), set("YTIC", tic.y);
+        }
+    } else if (kind == "PAT" && measures_ && table.FileName() == "pat.adf") {
+        const coverage::PolygonMeasures::Measures measures = measures_->Of(recordNumber);
+        set("AREA", measures.area), set("PERIMETER", measures.perimeter);
+    } else if (kind == "AAT" && table.FileName() == "aat.adf") {
+        const double length = static_cast<std::uint64_t>(recordNumber) < arcLengths_.size()
+                                  ? arcLengths_[static_cast<std::size_t>(recordNumber)]
+                                  : 0.0;
+        set("LENGTH", length);
+    }
+}
+
+}  // namespace vel

@@ -1,0 +1,234 @@
+#include "platform/engine/CoverProjector.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/CoverProjection.h"
+#include "platform/engine/CoverTransform.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/OutputPath.h"
+#include "platform/engine/PartialFolder.h"
+#include "platform/engine/SignalDeferral.h"
+#include "platform/engine/TreeRemoval.h"
+#include "platform/engine/coverage/CoverageFolder.h"
+#include "platform/engine/coverage/CoverageWriter.h"
+#include "platform/engine/coverage/TableCopy.h"
+#include "platform/engine/info/InfoFolder.h"
+#include "platform/engine/info/InfoTableReader.h"
+#include "platform/engine/prj/InputDescriptionCheck.h"
+#include "platform/engine/prj/ProjBridge.h"
+#include "platform/engine/prj/SectionText.h"
+#include "platform/engine/prj/SectionTranslator.h"
+
+#include <ogr_spatialref.h>
+#include "platform/engine/prj/TransformationReport.h"
+
+namespace vel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The tool's rule for coverage names, and what table names can hold.
+constexpr std::size_t kLongestCoverageName = 13;
+
+prj::ProjectionFile ReadSections(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) throw EngineError("Project: the projection file " + path + " does not exist.");
+    return prj::ReadProjectionFile(path);
+}
+
+std::string TranslateOrExplain(const prj::ProjectionSection& section, const std::string& file, const char* which) {
+    try {
+        return prj::Wkt2(*prj::TranslateSection(section));
+    } catch (const EngineError& e) {
+        throw EngineError("Project: projection file " + file + ", " + which + " section: " + e.what());
+    }
+}
+
+void CheckCoverageName(const fs::path& output) {
+    const std::string name = output.filename().string();
+    const bool fits = !name.empty() && name.size() <= kLongestCoverageName &&
+                      !std::isdigit(static_cast<unsigned char>(name[0])) &&
+                      std::all_of(name.begin(), name.end(), [](unsigned char c) {
+                          return std::isalnum(c) || c == '_' || c == '-';
+                      });
+    if (!fits) {
+        throw EngineError("Project: " + output.string() + " cannot name a coverage: a coverage name is 1 to 13 "
+                          "letters, digits, - and _, not starting with a digit.");
+    }
+}
+
+fs::path ResolveInput(const std::string& input) {
+    std::error_code ec;
+    if (!fs::is_directory(input, ec)) throw EngineError("Project: the input coverage " + input + " does not exist.");
+    fs::path resolved = fs::weakly_canonical(fs::absolute(input), ec);
+    if (ec) throw EngineError("Project: the input coverage " + input + " cannot be found: " + ec.message());
+    if (resolved.filename().empty()) resolved = resolved.parent_path();
+    return resolved;
+}
+
+// DENSIFY and GENERALIZE, from whichever section gives them.
+std::optional<double> ReadDistance(const prj::ProjectionFile& sections, const std::string& keyword,
+                                   const std::string& file) {
+    std::optional<double> distance;
+    for (const prj::ProjectionSection* section : {&sections.input, &sections.output}) {
+        for (const std::string& line : section->subcommands) {
+            const prj::KeywordLine parts = prj::SplitKeywordLine(line);
+            if (parts.keyword != keyword) continue;
+            const std::optional<double> value = prj::ParseNumber(parts.value);
+            if (!value || !(*value > 0)) {
+                throw EngineError("Project: projection file " + file + ": " + keyword + " " + parts.value +
+                                  " is not a positive distance.");
+            }
+            if (distance && *distance != *value) {
+                throw EngineError("Project: projection file " + file + ": " + keyword + " is given twice, as " +
+                                  prj::ProjNumber(*distance) + " and as " + parts.value + ".");
+            }
+            distance = value;
+        }
+    }
+    return distance;
+}
+
+// A coverage's BND and TIC tables, when its folder has their files but its
+// workspace does not register them, get the usual definitions.
+std::optional<info::StoredTable> UnregisteredTable(const coverage::CoverageFolder& input, const std::string& kind) {
+    const std::string name = input.folder.filename().string();
+    for (const auto& [file, path] : input.others) {
+        const bool single = file == (kind == "BND" ? "bnd.adf" : "tic.adf");
+        const bool isDouble = file == (kind == "BND" ? "dblbnd.adf" : "dbltic.adf");
+        if (!single && !isDouble) continue;
+        const std::int16_t size = single ? 4 : 8;
+        const std::int16_t width = single ? 12 : 18, decimals = single ? 3 : 5;
+        info::StoredTable table;
+        table.table.name = name + "." + kind;
+        std::transform(table.table.name.begin(), table.table.name.end(), table.table.name.begin(),
+                       [](unsigned char c) { return std::toupper(c); });
+        using info::FieldType;
+        if (kind == "BND") {
+            for (const char* field : {"XMIN", "YMIN", "XMAX", "YMAX"}) {
+                table.table.fields.push_back({field, size, FieldType::BinaryFloat, width, decimals});
+            }
+        } else {
+            table.table.fields.push_back({"IDTIC", 4, FieldType::BinaryInteger, 5, -1});
+            table.table.fields.push_back({"XTIC", size, FieldType::BinaryFloat, width, decimals});
+            table.table.fields.push_back({"YTIC", size, FieldType::BinaryFloat, width, decimals});
+        }
+        int offset = 0;
+        for (const info::FieldDefinition& field : table.table.fields) table.offsets.push_back(offset), offset += field.size;
+        table.recordLength = offset;
+        table.dataFile = path;
+        return table;
+    }
+    return std::nullopt;
+}
+
+std::vector<coverage::TableCopy> TablesOf(const coverage::CoverageFolder& input, const fs::path& output,
+                                          coverage::Precision precision, MessageList& out) {
+    const std::string oldName = input.folder.filename().string();
+    const std::string newName = output.filename().string();
+    std::vector<coverage::TableCopy> tables;
+    bool hasBounds = false, hasTics = false;
+    for (info::StoredTable& stored : info::ReadDatasetTables(input.folder.parent_path(), oldName)) {
+        std::error_code ec;
+        if (!fs::is_regular_file(stored.dataFile, ec)) {
+            out.Add(std::string(kWarningPrefix) + "the table " + stored.table.name + " was not copied: its data file " +
+                    stored.dataFile.string() + " does not exist.");
+            continue;
+        }
+        tables.emplace_back(std::move(stored), oldName, newName, precision);
+        hasBounds = hasBounds || tables.back().Kind() == "BND";
+        hasTics = hasTics || tables.back().Kind() == "TIC";
+    }
+    for (const auto& [kind, present] : {std::pair{"TIC", hasTics}, std::pair{"BND", hasBounds}}) {
+        if (present) continue;
+        if (auto table = UnregisteredTable(input, kind)) tables.emplace_back(std::move(*table), oldName, newName, precision);
+    }
+    return tables;
+}
+
+// The folder goes into place inside the registration, just before the new
+// arc.dir, and no termination signal comes between: a reader finds the
+// coverage and its tables together or neither.
+void CommitAndRegister(PartialFolder& partial, const fs::path& output, const std::vector<coverage::TableCopy>& tables) {
+    std::vector<info::ExternalTable> definitions;
+    for (const coverage::TableCopy& table : tables) definitions.push_back(table.Output());
+    SignalDeferral deferral;
+    bool committed = false;
+    try {
+        info::InfoFolder(output.parent_path()).Register(definitions, {}, [&] {
+            partial.CommitAs(output);
+            committed = true;
+        });
+    } catch (...) {
+        if (committed) RemoveTreeSignalSafe(output.c_str());
+        throw;
+    }
+}
+
+std::string Count(std::int64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+void AddResultLines(const CoverRequest& request, const fs::path& output, coverage::Precision precision,
+                    const CoverProjection& projection, const LineShapingOptions& shaping, MessageList& out) {
+    const ProjectionCounts& counts = projection.Counts();
+    out.Add("Project: " + request.input + " projected to " + output.string() + " in " +
+            coverage::PrecisionName(precision) + " precision: " + Count(counts.arcs, "arc", "arcs") + ", " +
+            Count(counts.polygons, "polygon", "polygons") + ", " + Count(counts.labels, "label", "labels") + " and " +
+            Count(counts.annotations, "annotation", "annotations") + ".");
+    if (shaping.densify || shaping.generalize) {
+        std::string what;
+        if (shaping.densify) what = "DENSIFY " + prj::ProjNumber(*shaping.densify);
+        if (shaping.generalize) what += (what.empty() ? "" : " and ") + std::string("GENERALIZE ") + prj::ProjNumber(*shaping.generalize);
+        out.Add("Project: " + what + ": " + std::to_string(counts.verticesRead) + " vertices read, " +
+                std::to_string(counts.verticesWritten) + " written.");
+    }
+    std::string names;
+    for (const coverage::TableCopy& table : projection.Tables()) names += (names.empty() ? "" : ", ") + table.Output().name;
+    if (!names.empty()) {
+        out.Add("Project: " + Count(static_cast<std::int64_t>(projection.Tables().size()), "table", "tables") +
+                " registered in " + (output.parent_path() / "info").string() + ": " + names + ".");
+    }
+}
+
+}  // namespace
+
+void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& rules, MessageList& out) {
+    GdalErrorCapture errors;
+    const fs::path output = ResolveNewOutput(request.output);
+    CheckCoverageName(output);
+    const prj::ProjectionFile sections = ReadSections(request.projectionFile);
+    const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
+    const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");
+    const LineShapingOptions shaping{ReadDistance(sections, "DENSIFY", request.projectionFile),
+                                     ReadDistance(sections, "GENERALIZE", request.projectionFile)};
+    const coverage::CoverageFolder input = coverage::CoverageFolder::Find(ResolveInput(request.input));
+    const coverage::Precision precision = DerivedPrecision(rules, input.StoredPrecision());
+    prj::CheckInputDescription(request.input, sections.input, out);
+    CoverTransform transform(sourceWkt, outputWkt);
+
+    PartialFolder partial(output);
+    std::optional<CoverProjection> projection;
+    {
+        coverage::CoverageWriter writer(partial.Path(), precision);
+        writer.SetProjectionText(prj::PrjAdfText(sections.output));
+        projection.emplace(input, TablesOf(input, output, precision, out), transform, shaping, writer);
+        projection->Run();
+        writer.Finish();
+    }
+    prj::TransformationReport(sourceWkt, outputWkt, CoverTransform::AreaOf(projection->InputExtent(), sourceWkt))
+        .AddTo(out);
+    CommitAndRegister(partial, output, projection->Tables());
+    for (const auto& warning : errors.Warnings()) out.Add(std::string(kWarningPrefix) + warning);
+    AddResultLines(request, output, precision, *projection, shaping, out);
+}
+
+}  // namespace vel

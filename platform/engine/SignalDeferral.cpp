@@ -1,0 +1,18 @@
+#include "platform/engine/SignalDeferral.h"
+
+#include <pthread.h>
+
+#include <initializer_list>
+
+namespace vel {
+
+SignalDeferral::SignalDeferral() {
+    sigset_t deferred;
+    sigemptyset(&deferred);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&deferred, signal);
+    pthread_sigmask(SIG_BLOCK, &deferred, &previous_);
+}
+
+SignalDeferral::~SignalDeferral() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace vel

@@ -1,0 +1,72 @@
+#include "platform/engine/coverage/LineShaping.h"
+
+#include <cmath>
+#include <utility>
+
+namespace vel::coverage {
+namespace {
+
+double Distance(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// Distance of p from the segment a-b.
+double DistanceFromSegment(const Point& p, const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double squared = dx * dx + dy * dy;
+    if (squared == 0) return Distance(p, a);
+    const double t = std::fmax(0.0, std::fmin(1.0, ((p.x - a.x) * dx + (p.y - a.y) * dy) / squared));
+    return Distance(p, {a.x + t * dx, a.y + t * dy});
+}
+
+}  // namespace
+
+void Densify(std::vector<Point>& line, double maxLength) {
+    if (line.size() < 2 || !(maxLength > 0)) return;
+    std::vector<Point> dense;
+    dense.reserve(line.size());
+    dense.push_back(line.front());
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        const Point& a = line[i - 1];
+        const Point& b = line[i];
+        const double parts = std::ceil(Distance(a, b) / maxLength);
+        for (double k = 1; k < parts; ++k) {
+            dense.push_back({a.x + (b.x - a.x) * k / parts, a.y + (b.y - a.y) * k / parts});
+        }
+        dense.push_back(b);
+    }
+    line = std::move(dense);
+}
+
+void Generalize(std::vector<Point>& line, double tolerance) {
+    if (line.size() < 3 || !(tolerance > 0)) return;
+    std::vector<bool> keep(line.size(), false);
+    keep.front() = keep.back() = true;
+    std::vector<std::pair<std::size_t, std::size_t>> spans{{0, line.size() - 1}};
+    while (!spans.empty()) {
+        const auto [first, last] = spans.back();
+        spans.pop_back();
+        double farthest = -1;
+        std::size_t at = first;
+        for (std::size_t i = first + 1; i < last; ++i) {
+            const double d = DistanceFromSegment(line[i], line[first], line[last]);
+            if (d > farthest) farthest = d, at = i;
+        }
+        if (farthest > tolerance) {
+            keep[at] = true;
+            spans.emplace_back(first, at);
+            spans.emplace_back(at, last);
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (keep[i]) line[kept++] = line[i];
+    }
+    line.resize(kept);
+}
+
+double LineLength(const std::vector<Point>& line) {
+    double length = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) length += Distance(line[i - 1], line[i]);
+    return length;
+}
+
+}  // namespace vel::coverage

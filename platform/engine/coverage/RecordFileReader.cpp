@@ -1,0 +1,101 @@
+#include "platform/engine/coverage/RecordFileReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <span>
+
+#include "platform/engine/EngineError.h"
+
+namespace vel::coverage {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kReadBufferBytes = 1u << 20;
+
+}  // namespace
+
+Precision PrecisionOfCode(std::int32_t code) {
+    return code < 0 || code > 1000 ? Precision::Double : Precision::Single;
+}
+
+RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
+    errno = 0;
+    file_ = std::fopen(path_.c_str(), "rb");
+    if (file_ == nullptr) Fail(std::string("cannot be opened: ") + std::strerror(errno));
+    std::setvbuf(file_, nullptr, _IOFBF, kReadBufferBytes);
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(path_, ec);
+    if (ec) Fail("cannot be read: " + ec.message());
+    if (size < kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
+    Read(kFileHeaderBytes);
+    header_ = FileHeader::Decode(std::span<const std::uint8_t, kFileHeaderBytes>(buffer_.data(), kFileHeaderBytes),
+                                 path_.string());
+    const std::int64_t announced = std::int64_t{header_.fileWords} * 2;
+    if (announced < static_cast<std::int64_t>(kFileHeaderBytes)) {
+        Fail("has a header that gives it " + std::to_string(announced) + " bytes");
+    }
+    if (static_cast<std::uint64_t>(announced) > size) {
+        Fail("is cut short: its header gives " + std::to_string(announced) + " bytes, the file has " +
+             std::to_string(size));
+    }
+    end_ = static_cast<std::uint64_t>(announced);
+}
+
+RecordFileReader::~RecordFileReader() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+std::optional<RecordBytes> RecordFileReader::Next(std::int32_t& number) {
+    if (position_ == end_) return std::nullopt;
+    const std::string record = "record " + std::to_string(records_ + 1) + " of " + path_.string();
+    if (end_ - position_ < 8) Fail("ends inside " + record);
+    Read(8);
+    RecordBytes words(buffer_, record);
+    number = words.Int32();
+    const std::int32_t lengthWords = words.Int32();
+    if (lengthWords < 0) Fail("has a negative length in " + record);
+    const std::uint64_t bytes = std::uint64_t{2} * static_cast<std::uint32_t>(lengthWords);
+    if (bytes > end_ - position_) Fail("ends inside " + record + ", which claims " + std::to_string(bytes) + " bytes");
+    if (bytes > kLargestRecordBytes) Fail("holds a record too large to be real: " + record);
+    Read(static_cast<std::size_t>(bytes));
+    ++records_;
+    return RecordBytes(buffer_, record);
+}
+
+std::optional<RecordBytes> RecordFileReader::NextFixed(std::size_t size) {
+    if (end_ - position_ < size) {
+        // A short tail is padding, not a record.
+        return std::nullopt;
+    }
+    Read(size);
+    ++records_;
+    return RecordBytes(buffer_, "record " + std::to_string(records_) + " of " + path_.string());
+}
+
+void RecordFileReader::Read(std::size_t count) {
+    buffer_.resize(count);
+    errno = 0;
+    if (count > 0 && std::fread(buffer_.data(), 1, count, file_) != count) {
+        Fail(std::string("cannot be read") + (errno != 0 ? std::string(": ") + std::strerror(errno) : ": it shrank"));
+    }
+    position_ += count;
+}
+
+void RecordFileReader::Fail(const std::string& what) const { throw EngineError("coverage file " + path_.string() + " " + what); }
+
+std::vector<std::uint8_t> ReadHeaderlessFile(const fs::path& path, std::size_t largest) {
+    std::error_code ec;
+    const std::uint64_t size = fs::file_size(path, ec);
+    if (ec) throw EngineError("coverage file " + path.string() + " cannot be read: " + ec.message());
+    if (size > largest) throw EngineError("coverage file " + path.string() + " is too large to be real");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) throw EngineError("coverage file " + path.string() + " cannot be opened: " + std::strerror(errno));
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    if (got != bytes.size()) throw EngineError("coverage file " + path.string() + " cannot be read");
+    return bytes;
+}
+
+}  // namespace vel::coverage

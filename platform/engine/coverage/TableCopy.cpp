@@ -1,0 +1,119 @@
+#include "platform/engine/coverage/TableCopy.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include "platform/engine/EngineError.h"
+#include "platform/engine/coverage/CoverageWriter.h"
+#include "platform/engine/coverage/RecordBytes.h"
+#include "platform/engine/grid/BigEndian.h"
+
+namespace vel::coverage {
+namespace {
+
+std::string UpperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string LowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool IsCoordinateField(const std::string& kind, const std::string& field) {
+    static const std::set<std::string> bounds{"XMIN", "YMIN", "XMAX", "YMAX"};
+    if (kind == "BND") return bounds.count(field) > 0;
+    if (kind == "TIC") return field == "XTIC" || field == "YTIC";
+    if (kind == "PAT") return field == "AREA" || field == "PERIMETER";
+    if (kind == "AAT") return field == "LENGTH";
+    return false;
+}
+
+// The data file of 2.12.3: <ext>.adf, or <subclass>.<ext> for a subclass table.
+std::string DataFileName(const std::string& kind, const std::string& subclass, Precision precision) {
+    if (!subclass.empty()) return LowerCase(subclass) + "." + LowerCase(kind);
+    if (kind == "BND") return BoundsFileName(precision);
+    if (kind == "TIC") return TicsFileName(precision);
+    return LowerCase(kind) + ".adf";
+}
+
+
+}  // namespace
+
+TableCopy::TableCopy(info::StoredTable source, const std::string& oldName, const std::string& newName,
+                     Precision precision)
+    : source_(std::move(source)) {
+    const std::string oldCover = UpperCase(oldName.substr(0, 28));
+    const std::string newCover = UpperCase(newName);
+    const std::string rest = source_.table.name.substr(std::min(source_.table.name.size(), oldCover.size() + 1));
+    kind_ = UpperCase(rest.substr(0, 3));
+    const std::string subclass = rest.size() > 3 ? rest.substr(3) : std::string();
+    fileName_ = DataFileName(kind_, subclass, precision);
+    output_.name = newCover + "." + UpperCase(rest);
+    output_.dataPath = "../" + LowerCase(newName) + "/" + fileName_;
+    const std::size_t coordinateSize = CoordinateSize(precision);
+    for (info::FieldDefinition field : source_.table.fields) {
+        if (rest.size() == 3 && field.name == oldCover + "#") field.name = newCover + "#";
+        else if (rest.size() == 3 && field.name == oldCover + "-ID") field.name = newCover + "-ID";
+        if (field.type == info::FieldType::BinaryFloat && IsCoordinateField(kind_, field.name) &&
+            static_cast<std::size_t>(field.size) != coordinateSize) {
+            field.size = static_cast<std::int16_t>(coordinateSize);
+            field.displayWidth = coordinateSize == 4 ? 12 : 18;
+            field.displayDecimals = coordinateSize == 4 ? 3 : 5;
+        }
+        output_.fields.push_back(field);
+    }
+    output_.records = 0;
+}
+
+std::optional<std::size_t> TableCopy::Field(const std::string& name) const {
+    for (std::size_t i = 0; i < output_.fields.size(); ++i) {
+        if (output_.fields[i].name == name) return i;
+    }
+    return std::nullopt;
+}
+
+TableRecord TableCopy::Decode(std::span<const std::uint8_t> stored) const {
+    TableRecord record(source_.table.fields.size());
+    for (std::size_t i = 0; i < record.size(); ++i) {
+        const info::FieldDefinition& field = source_.table.fields[i];
+        RecordBytes bytes(stored.subspan(static_cast<std::size_t>(source_.offsets[i]), static_cast<std::size_t>(field.size)),
+                          "field " + field.name + " of table " + source_.table.name);
+        if (field.type == info::FieldType::BinaryInteger) {
+            record[i].number = field.size == 2 ? bytes.Int16() : bytes.Int32();
+        } else if (field.type == info::FieldType::BinaryFloat) {
+            record[i].number = field.size == 4 ? bytes.Float32() : bytes.Float64();
+        } else {
+            const auto text = bytes.Take(static_cast<std::size_t>(field.size));
+            record[i].text.assign(text.begin(), text.end());
+        }
+    }
+    return record;
+}
+
+void TableCopy::Encode(const TableRecord& record, std::vector<std::uint8_t>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < output_.fields.size(); ++i) {
+        const info::FieldDefinition& field = output_.fields[i];
+        const double number = record[i].number;
+        if (field.type == info::FieldType::BinaryInteger) {
+            if (field.size == 2) grid::AppendBigEndian(out, static_cast<std::int16_t>(number));
+            else grid::AppendBigEndian(out, static_cast<std::int32_t>(number));
+        } else if (field.type == info::FieldType::BinaryFloat) {
+            if (field.size == 4) grid::AppendBigEndian(out, static_cast<float>(number));
+            else grid::AppendBigEndian(out, number);
+        } else {
+            std::string text = record[i].text;
+            text.resize(static_cast<std::size_t>(field.size), ' ');
+            out.insert(out.end(), text.begin(), text.end());
+        }
+    }
+    if (out.size() % 2 != 0) out.push_back(0);
+    ++output_.records;
+}
+
+}  // namespace vel::coverage
