@@ -139,10 +139,12 @@ TEST_F(EngineTest, LockLinesGoThroughTheLockManager) {
     EXPECT_NE(Run("LOCKMANAGER " + dataset + " SET EVERYTHING"), 0);
 }
 
-TEST_F(EngineTest, CoveragesAreRefusedHonestly) {
+TEST_F(EngineTest, ACoverageLineWithMissingDataFailsNamingIt) {
     EXPECT_NE(Run("Project  Cover /d/roads /o/roads /p/a.prj"), 0);
     ASSERT_EQ(messages_.Count(), 1);
-    EXPECT_NE(messages_.Element(0).find("cannot project coverages"), std::string::npos);
+    EXPECT_NE(messages_.Element(0).find("/o/roads"), std::string::npos) << Lines();
+    EXPECT_NE(Run("Project Cover /d/roads /o/roads"), 0) << "the projection file is missing";
+    EXPECT_NE(Lines().find("Usage: PROJECT COVER"), std::string::npos) << Lines();
 }
 
 TEST_F(EngineTest, DescribeSetsTheProjectionVariables) {

@@ -24,7 +24,7 @@ TEST(VelCli, OneLineOrAScriptPrintsLinesAndMessages) {
     result = RunCommand(kVel + " run " + ShellQuote((dir / "job.teq").string()));
     EXPECT_EQ(result.status, 1) << "the coverage line fails, the others run";
     EXPECT_NE(result.output.find("&s .x 1\n"), std::string::npos);
-    EXPECT_NE(result.output.find("cannot project coverages"), std::string::npos);
+    EXPECT_NE(result.output.find("/o/r"), std::string::npos) << "the missing output folder is named";
     EXPECT_EQ(RunCommand(kVel + " run /nonexistent.teq 2>/dev/null").status, 1);
     EXPECT_EQ(RunCommand(kVel + " 2>/dev/null").status, 2);
 }

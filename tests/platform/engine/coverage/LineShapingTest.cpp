@@ -1,0 +1,83 @@
+#include "platform/engine/coverage/LineShaping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace vel::coverage {
+namespace {
+
+double LongestSegment(const std::vector<Point>& line) {
+    double longest = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        longest = std::max(longest, std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y));
+    }
+    return longest;
+}
+
+struct DensifyCase {
+    const char* name;
+    std::vector<Point> line;
+    double distance;
+    std::size_t vertices;
+};
+
+class DensifyTest : public ::testing::TestWithParam<DensifyCase> {};
+
+TEST_P(DensifyTest, NoSegmentIsLongerThanTheDistanceAndTheLineStays) {
+    const DensifyCase& c = GetParam();
+    std::vector<Point> line = c.line;
+    Densify(line, c.distance);
+    EXPECT_EQ(line.size(), c.vertices);
+    EXPECT_LE(LongestSegment(line), c.distance * (1 + 1e-12));
+    EXPECT_EQ(line.front(), c.line.front());
+    EXPECT_EQ(line.back(), c.line.back());
+    EXPECT_NEAR(LineLength(line), LineLength(c.line), 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DensifyTest,
+    ::testing::Values(DensifyCase{"short_segments_unchanged", {{0, 0}, {3, 4}, {6, 8}}, 5, 3},
+                      DensifyCase{"one_long_segment_split_evenly", {{0, 0}, {10, 0}}, 3, 5},
+                      DensifyCase{"a_segment_of_exactly_the_distance_stays", {{0, 0}, {0, 2}}, 2, 2},
+                      DensifyCase{"each_segment_on_its_own", {{0, 0}, {10, 0}, {10, 1}, {10, 21}}, 4, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct GeneralizeCase {
+    const char* name;
+    std::vector<Point> line;
+    double tolerance;
+    std::vector<Point> kept;
+};
+
+class GeneralizeTest : public ::testing::TestWithParam<GeneralizeCase> {};
+
+TEST_P(GeneralizeTest, KeepsTheEndsAndWhatLiesBeyondTheTolerance) {
+    const GeneralizeCase& c = GetParam();
+    std::vector<Point> line = c.line;
+    Generalize(line, c.tolerance);
+    EXPECT_EQ(line, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, GeneralizeTest,
+    ::testing::Values(GeneralizeCase{"collinear_vertices_go", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}, 0.1, {{0, 0}, {3, 0}}},
+                      GeneralizeCase{"noise_within_the_tolerance_goes",
+                                     {{0, 0}, {1, 0.05}, {2, 0}, {3, -0.05}, {4, 0}},
+                                     0.1,
+                                     {{0, 0}, {4, 0}}},
+                      GeneralizeCase{"a_peak_beyond_the_tolerance_stays",
+                                     {{0, 0}, {1, 1.02}, {2, 2}, {3, 1}, {4, 0}},
+                                     0.1,
+                                     {{0, 0}, {2, 2}, {4, 0}}},
+                      GeneralizeCase{"two_vertices_are_never_touched", {{0, 0}, {1, 1}}, 100, {{0, 0}, {1, 1}}},
+                      GeneralizeCase{"a_closed_ring_keeps_its_far_side",
+                                     {{0, 0}, {4, 0}, {4, 4}, {0, 0}},
+                                     1,
+                                     {{0, 0}, {4, 0}, {4, 4}, {0, 0}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vel::coverage
