@@ -38,9 +38,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 }  // namespace
 
 CoverProjection::CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
-                                 CoverTransform& transform, const LineShapingOptions& shaping,
-                                 coverage::CoverageWriter& writer)
-    : input_(input), tables_(std::move(tables)), transform_(transform), shaping_(shaping), writer_(writer) {}
+                                 CoverBatchTransform& transform, coverage::CoverageWriter& writer)
+    : input_(input), tables_(std::move(tables)), transform_(transform), writer_(writer) {}
 
 void CoverProjection::Run() {
     ProjectArcs();
@@ -55,14 +54,42 @@ void CoverProjection::Run() {
     for (coverage::TableCopy& table : tables_) CopyTable(table);
 }
 
-void CoverProjection::ShapeAndTransform(std::vector<Point>& line, const std::string& what) {
-    counts_.verticesRead += static_cast<std::int64_t>(line.size());
-    for (const Point& p : line) inputExtent_.Add(p);
-    if (shaping_.densify) coverage::Densify(line, *shaping_.densify);
-    transform_.Apply(line, what);
-    if (shaping_.generalize) coverage::Generalize(line, *shaping_.generalize);
-    counts_.verticesWritten += static_cast<std::int64_t>(line.size());
+template <typename Record, typename PointsOf, typename Name, typename Finish>
+void CoverProjection::TransformBatch(std::vector<Record>& batch, PointsOf pointsOf, bool shape, Name name,
+                                     Finish finish) {
+    std::vector<std::vector<Point>*> lines;
+    lines.reserve(batch.size());
+    for (Record& record : batch) {
+        std::vector<Point>& points = pointsOf(record);
+        counts_.verticesRead += static_cast<std::int64_t>(points.size());
+        for (const Point& p : points) inputExtent_.Add(p);
+        lines.push_back(&points);
+    }
+    transform_.Apply(lines, shape, [&](std::size_t i) { return name(batch[i]); });
+    for (Record& record : batch) {
+        counts_.verticesWritten += static_cast<std::int64_t>(pointsOf(record).size());
+        finish(record);
+    }
+    batch.clear();
 }
+
+void CoverProjection::FinishArc(coverage::ArcRecord& arc) {
+    const std::size_t index = static_cast<std::size_t>(arc.number);
+    if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1);
+    Box box;
+    for (const Point& p : arc.vertices) box.Add(p);
+    arcBoxes_[index] = box;
+    arcLengths_[index] = coverage::LineLength(arc.vertices);
+    extent_.Add(box);
+    if (measures_) measures_->AddArc(arc, "arc " + std::to_string(arc.number) + " of " + input_.arcs->string());
+    writer_.WriteArc(arc);
+    ++counts_.arcs;
+}
+
+// Records are gathered into batches of about this many vertices, which
+// bounds what is held whatever the size of the coverage.
+constexpr std::size_t kBatchVertices = 1u << 16;
+constexpr std::size_t kBatchRecords = 1u << 12;
 
 void CoverProjection::ProjectArcs() {
     if (!input_.arcs) return;
@@ -73,22 +100,24 @@ void CoverProjection::ProjectArcs() {
         measures_ = std::make_unique<coverage::PolygonMeasures>(
             static_cast<std::int64_t>(fs::file_size(*input_.polygons) / kSmallestPolygonBytes));
     }
+    const auto name = [&](const coverage::ArcRecord& arc) {
+        return "arc " + std::to_string(arc.number) + " of " + input_.arcs->string();
+    };
+    std::vector<coverage::ArcRecord> batch;
+    std::size_t vertices = 0;
+    const auto flush = [&] {
+        TransformBatch(batch, [](coverage::ArcRecord& arc) -> std::vector<Point>& { return arc.vertices; }, true, name,
+                       [&](coverage::ArcRecord& arc) { FinishArc(arc); });
+        vertices = 0;
+    };
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
-        coverage::ArcRecord arc = coverage::DecodeArc(number, *bytes, precision);
-        const std::string what = "arc " + std::to_string(number) + " of " + input_.arcs->string();
-        const std::size_t index = IndexOf(number, largest, what);
-        ShapeAndTransform(arc.vertices, what);
-        if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1);
-        Box box;
-        for (const Point& p : arc.vertices) box.Add(p);
-        arcBoxes_[index] = box;
-        arcLengths_[index] = coverage::LineLength(arc.vertices);
-        extent_.Add(box);
-        if (measures_) measures_->AddArc(arc, what);
-        writer_.WriteArc(arc);
-        ++counts_.arcs;
+        batch.push_back(coverage::DecodeArc(number, *bytes, precision));
+        IndexOf(number, largest, name(batch.back()));
+        vertices += batch.back().vertices.size();
+        if (vertices >= kBatchVertices || batch.size() >= kBatchRecords) flush();
     }
+    flush();
 }
 
 Box CoverProjection::BoxOfArcs(const coverage::PolygonRecord& polygon) const {
@@ -120,45 +149,82 @@ void CoverProjection::ProjectPolygons(const fs::path& file, const std::string& r
     }
 }
 
+// Points go through the transformation in batches too, each with its record.
+template <typename Record>
+struct WithPoints {
+    Record record;
+    std::vector<Point> points;
+};
+
 void CoverProjection::ProjectCentroids() {
     coverage::RecordFileReader reader(*input_.centroids);
     const coverage::Precision precision = reader.FilePrecision();
+    using Centroid = WithPoints<coverage::CentroidRecord>;
+    std::vector<Centroid> batch;
+    const auto flush = [&] {
+        TransformBatch(
+            batch, [](Centroid& c) -> std::vector<Point>& { return c.points; }, false,
+            [&](const Centroid& c) { return "centroid " + std::to_string(c.record.number) + " of " + input_.centroids->string(); },
+            [&](Centroid& c) {
+                c.record.point = c.points.front();
+                writer_.WriteCentroid(c.record);
+                ++counts_.centroids;
+            });
+    };
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
-        coverage::CentroidRecord centroid = coverage::DecodeCentroid(number, *bytes, precision);
-        centroid.point = transform_.Apply(centroid.point, "centroid " + std::to_string(number) + " of " +
-                                                              input_.centroids->string());
-        writer_.WriteCentroid(centroid);
-        ++counts_.centroids;
+        Centroid centroid{coverage::DecodeCentroid(number, *bytes, precision), {}};
+        centroid.points = {centroid.record.point};
+        batch.push_back(std::move(centroid));
+        if (batch.size() >= kBatchRecords) flush();
     }
+    flush();
 }
 
 void CoverProjection::ProjectLabels() {
     coverage::RecordFileReader reader(*input_.labels);
     const coverage::Precision precision = reader.FilePrecision();
+    using Label = WithPoints<coverage::LabelRecord>;
+    std::vector<Label> batch;
+    const auto flush = [&] {
+        TransformBatch(
+            batch, [](Label& l) -> std::vector<Point>& { return l.points; }, false,
+            [&](const Label& l) { return "label " + std::to_string(l.record.userId) + " of " + input_.labels->string(); },
+            [&](Label& l) {
+                std::copy(l.points.begin(), l.points.end(), l.record.points.begin());
+                extent_.Add(l.record.points.front());
+                writer_.WriteLabel(l.record);
+                ++counts_.labels;
+            });
+    };
     while (auto bytes = reader.NextFixed(coverage::LabelRecordBytes(precision))) {
-        coverage::LabelRecord label = coverage::DecodeLabel(*bytes, precision);
-        std::vector<Point> points(label.points.begin(), label.points.end());
-        inputExtent_.Add(points.front());
-        transform_.Apply(points, "label " + std::to_string(counts_.labels + 1) + " of " + input_.labels->string());
-        std::copy(points.begin(), points.end(), label.points.begin());
-        extent_.Add(label.points.front());
-        writer_.WriteLabel(label);
-        ++counts_.labels;
+        Label label{coverage::DecodeLabel(*bytes, precision), {}};
+        label.points.assign(label.record.points.begin(), label.record.points.end());
+        batch.push_back(std::move(label));
+        if (batch.size() >= kBatchRecords) flush();
     }
+    flush();
 }
 
 void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string& subclass) {
     coverage::RecordFileReader reader(file);
     const coverage::Precision precision = reader.FilePrecision();
+    std::vector<coverage::AnnotationRecord> batch;
+    const auto flush = [&] {
+        TransformBatch(
+            batch, [](coverage::AnnotationRecord& a) -> std::vector<Point>& { return a.vertices; }, false,
+            [&](const coverage::AnnotationRecord& a) { return "annotation " + std::to_string(a.number) + " of " + file.string(); },
+            [&](coverage::AnnotationRecord& a) {
+                writer_.WriteAnnotation(a, subclass);
+                ++counts_.annotations;
+            });
+    };
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
-        coverage::AnnotationRecord annotation = coverage::DecodeAnnotation(number, *bytes, precision);
-        for (const Point& p : annotation.vertices) inputExtent_.Add(p);
-        transform_.Apply(annotation.vertices, "annotation " + std::to_string(number) + " of " + file.string());
-        writer_.WriteAnnotation(annotation, subclass);
-        ++counts_.annotations;
+        batch.push_back(coverage::DecodeAnnotation(number, *bytes, precision));
+        if (batch.size() >= kBatchRecords) flush();
     }
+    flush();
 }
 
 void CoverProjection::CopyTolerances() {

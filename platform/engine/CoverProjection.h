@@ -11,19 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/CoverTransform.h"
+#include "platform/engine/CoverBatchTransform.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/PolygonMeasures.h"
 #include "platform/engine/coverage/TableCopy.h"
 
 namespace vel {
-
-// DENSIFY and GENERALIZE of the projection file.
-struct LineShapingOptions {
-    std::optional<double> densify;     // longest segment, in the input's units, before transforming
-    std::optional<double> generalize;  // tolerance, in the output's units, after transforming
-};
 
 struct ProjectionCounts {
     std::int64_t arcs = 0;
@@ -39,7 +33,7 @@ struct ProjectionCounts {
 class CoverProjection {
 public:
     CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
-                    CoverTransform& transform, const LineShapingOptions& shaping, coverage::CoverageWriter& writer);
+                    CoverBatchTransform& transform, coverage::CoverageWriter& writer);
 
     // Every step in turn; raises EngineError naming the file or record that failed.
     void Run();
@@ -60,13 +54,15 @@ private:
     void CopyOtherFiles();
     void CopyTable(coverage::TableCopy& table);
     void Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record);
-    void ShapeAndTransform(std::vector<coverage::Point>& line, const std::string& what);
+    // Transforms the points of a batch of records at once, then hands each record to finish in order.
+    template <typename Record, typename PointsOf, typename Name, typename Finish>
+    void TransformBatch(std::vector<Record>& batch, PointsOf pointsOf, bool shape, Name name, Finish finish);
+    void FinishArc(coverage::ArcRecord& arc);
     coverage::Box BoxOfArcs(const coverage::PolygonRecord& polygon) const;
 
     const coverage::CoverageFolder& input_;
     std::vector<coverage::TableCopy> tables_;
-    CoverTransform& transform_;
-    LineShapingOptions shaping_;
+    CoverBatchTransform& transform_;
     coverage::CoverageWriter& writer_;
     ProjectionCounts counts_;
     coverage::Box extent_;       // output coordinates: arcs and labels

@@ -213,14 +213,14 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     const coverage::CoverageFolder input = coverage::CoverageFolder::Find(ResolveInput(request.input));
     const coverage::Precision precision = DerivedPrecision(rules, input.StoredPrecision());
     prj::CheckInputDescription(request.input, sections.input, out);
-    CoverTransform transform(sourceWkt, outputWkt);
+    CoverBatchTransform transform(sourceWkt, outputWkt, shaping);
 
     PartialFolder partial(output);
     std::optional<CoverProjection> projection;
     {
         coverage::CoverageWriter writer(partial.Path(), precision);
         writer.SetProjectionText(prj::PrjAdfText(sections.output));
-        projection.emplace(input, TablesOf(input, output, precision, out), transform, shaping, writer);
+        projection.emplace(input, TablesOf(input, output, precision, out), transform, writer);
         projection->Run();
         writer.Finish();
     }

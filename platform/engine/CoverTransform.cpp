@@ -27,7 +27,16 @@ CoverTransform::CoverTransform(const std::string& sourceWkt, const std::string& 
     if (!transform_) throw EngineError("Project: no transformation between the input and the output system.");
 }
 
+CoverTransform::CoverTransform(std::unique_ptr<OGRCoordinateTransformation> transform)
+    : transform_(std::move(transform)) {}
+
 CoverTransform::~CoverTransform() = default;
+
+std::unique_ptr<CoverTransform> CoverTransform::Clone() const {
+    std::unique_ptr<OGRCoordinateTransformation> copy(transform_->Clone());
+    if (!copy) throw EngineError("Project: the transformation between the input and the output system cannot be shared.");
+    return std::unique_ptr<CoverTransform>(new CoverTransform(std::move(copy)));
+}
 
 void CoverTransform::Apply(std::vector<coverage::Point>& points, const std::string& what) {
     if (points.empty()) return;

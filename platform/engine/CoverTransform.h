@@ -21,6 +21,8 @@ public:
     // Raises EngineError when GDAL finds no transformation between the systems.
     CoverTransform(const std::string& sourceWkt, const std::string& targetWkt);
     ~CoverTransform();
+    // Another transformation the same, for another thread.
+    std::unique_ptr<CoverTransform> Clone() const;
 
     // In place; raises EngineError naming `what` when a point cannot be
     // transformed (it lies outside the projection's domain).
@@ -32,6 +34,8 @@ public:
     static std::optional<prj::GeographicArea> AreaOf(const coverage::Box& box, const std::string& sourceWkt);
 
 private:
+    explicit CoverTransform(std::unique_ptr<OGRCoordinateTransformation> transform);
+
     std::unique_ptr<OGRCoordinateTransformation> transform_;
     std::vector<double> x_, y_;
     std::vector<int> success_;
