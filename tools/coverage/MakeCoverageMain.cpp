@@ -1,5 +1,6 @@
-// quarnet-make-coverage lines|polygons COVERAGE [N] [--double]
-//   lines N:    a line coverage of N vertices (100 an arc; default 1000000)
+// quarnet-make-coverage lines|polygons COVERAGE [N] [--double] [--annotations M]
+//   lines N:    a line coverage of N vertices (100 an arc; default 1000000),
+//               with M annotations in txt.adf
 //   polygons N: a polygon coverage of about N polygons (default 100000)
 // The coverage's folder must not exist; its workspace must. Exit status 0
 // when it was made, 1 when it could not be, 2 for a wrong command line.
@@ -14,7 +15,7 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: quarnet-make-coverage lines|polygons COVERAGE [N] [--double]\n";
+    std::cerr << "usage: quarnet-make-coverage lines|polygons COVERAGE [N] [--double] [--annotations M]\n";
     return 2;
 }
 
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
     const std::string kind = argv[1];
     const std::string coverage = argv[2];
     long count = 0;
+    long annotations = 0;
     auto precision = vel::coverage::Precision::Single;
     for (int i = 3; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--double") precision = vel::coverage::Precision::Double;
+        else if (word == "--annotations" && i + 1 < argc) annotations = std::strtol(argv[++i], nullptr, 10);
         else if (char* end = nullptr; (count = std::strtol(word.c_str(), &end, 10)) <= 0 || *end != '\0') return Usage();
     }
     try {
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
             quarnet::tools::LineCoverageSpec spec;
             spec.arcs = static_cast<int>(std::max(1L, (count > 0 ? count : 1000000L) / spec.verticesPerArc));
             spec.precision = precision;
+            spec.annotations = static_cast<int>(std::max(0L, annotations));
             quarnet::tools::WriteLineCoverage(coverage, spec);
         } else if (kind == "polygons") {
             quarnet::tools::PolygonCoverageSpec spec;
