@@ -1,5 +1,7 @@
 #include "platform/engine/CoverBatchTransform.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <future>
 #include <thread>
@@ -15,6 +17,14 @@ constexpr unsigned kLargestWorkerCount = 8;
 // A batch this small is not worth handing out.
 constexpr std::size_t kSmallestSharedBatch = 2048;
 
+// The cores this process may run on, which may be fewer than the machine has.
+unsigned UsableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&cores)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::size_t Vertices(const std::vector<std::vector<coverage::Point>*>& lines) {
     std::size_t count = 0;
     for (const auto* line : lines) count += line->size();
@@ -25,7 +35,7 @@ std::size_t Vertices(const std::vector<std::vector<coverage::Point>*>& lines) {
 
 CoverBatchTransform::CoverBatchTransform(const std::string& sourceWkt, const std::string& targetWkt,
                                          const LineShapingOptions& shaping)
-    : shaping_(shaping), largestWorkerCount_(std::clamp(std::thread::hardware_concurrency(), 1u, kLargestWorkerCount)) {
+    : shaping_(shaping), largestWorkerCount_(std::min(UsableCores(), kLargestWorkerCount)) {
     workers_.push_back(std::make_unique<CoverTransform>(sourceWkt, targetWkt));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/engine/TreeRemoval.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
+#include "platform/engine/coverage/RecordFileReader.h"
 #include "platform/engine/coverage/TableCopy.h"
 #include "platform/engine/info/InfoFolder.h"
 #include "platform/engine/info/InfoTableReader.h"
@@ -173,6 +175,26 @@ void CommitAndRegister(PartialFolder& partial, const fs::path& output, const std
     }
 }
 
+// The coverage's bounds as its BND data file holds them; empty when it has none.
+coverage::Box StoredBounds(const coverage::CoverageFolder& input) {
+    coverage::Box box;
+    for (const auto& [name, path] : input.others) {
+        const bool single = name == "bnd.adf";
+        if (!single && name != "dblbnd.adf") continue;
+        const coverage::Precision precision = single ? coverage::Precision::Single : coverage::Precision::Double;
+        try {
+            const std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(path, 4096);
+            coverage::RecordBytes record(bytes, path.string());
+            const coverage::Point low = record.Pair(precision);
+            box.Add(low);
+            box.Add(record.Pair(precision));
+        } catch (const EngineError&) {
+            return {};  // the report goes without an area of interest
+        }
+    }
+    return box;
+}
+
 std::string Count(std::int64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -215,6 +237,11 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     prj::CheckInputDescription(request.input, sections.input, out);
     CoverBatchTransform transform(sourceWkt, outputWkt, shaping);
 
+    // PROJ is asked which transformation it uses while the coordinates are
+    // transformed: the report has a PROJ context of its own.
+    auto report = std::async(std::launch::async, [&] {
+        return prj::TransformationReport(sourceWkt, outputWkt, CoverTransform::AreaOf(StoredBounds(input), sourceWkt));
+    });
     PartialFolder partial(output);
     std::optional<CoverProjection> projection;
     {
@@ -224,8 +251,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
         projection->Run();
         writer.Finish();
     }
-    prj::TransformationReport(sourceWkt, outputWkt, CoverTransform::AreaOf(projection->InputExtent(), sourceWkt))
-        .AddTo(out);
+    report.get().AddTo(out);
     CommitAndRegister(partial, output, projection->Tables());
     for (const auto& warning : errors.Warnings()) out.Add(std::string(kWarningPrefix) + warning);
     AddResultLines(request, output, precision, *projection, shaping, out);

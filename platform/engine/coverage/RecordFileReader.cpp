@@ -23,10 +23,11 @@ RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
     errno = 0;
     file_ = std::fopen(path_.c_str(), "rb");
     if (file_ == nullptr) Fail(std::string("cannot be opened: ") + std::strerror(errno));
-    std::setvbuf(file_, nullptr, _IOFBF, kReadBufferBytes);
     std::error_code ec;
     const std::uint64_t size = fs::file_size(path_, ec);
     if (ec) Fail("cannot be read: " + ec.message());
+    // A large buffer for large files only: most coverage files are small.
+    if (size > kReadBufferBytes) std::setvbuf(file_, nullptr, _IOFBF, kReadBufferBytes);
     if (size < kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
     Read(kFileHeaderBytes);
     header_ = FileHeader::Decode(std::span<const std::uint8_t, kFileHeaderBytes>(buffer_.data(), kFileHeaderBytes),
