@@ -21,13 +21,13 @@ Precision PrecisionOfCode(std::int32_t code) {
 
 RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
     errno = 0;
-    file_ = std::fopen(path_.c_str(), "rb");
-    if (file_ == nullptr) Fail(std::string("cannot be opened: ") + std::strerror(errno));
+    file_.reset(std::fopen(path_.c_str(), "rb"));
+    if (!file_) Fail(std::string("cannot be opened: ") + std::strerror(errno));
     std::error_code ec;
     const std::uint64_t size = fs::file_size(path_, ec);
     if (ec) Fail("cannot be read: " + ec.message());
     // A large buffer for large files only: most coverage files are small.
-    if (size > kReadBufferBytes) std::setvbuf(file_, nullptr, _IOFBF, kReadBufferBytes);
+    if (size > kReadBufferBytes) std::setvbuf(file_.get(), nullptr, _IOFBF, kReadBufferBytes);
     if (size < kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
     Read(kFileHeaderBytes);
     header_ = FileHeader::Decode(std::span<const std::uint8_t, kFileHeaderBytes>(buffer_.data(), kFileHeaderBytes),
@@ -43,9 +43,7 @@ RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
     end_ = static_cast<std::uint64_t>(announced);
 }
 
-RecordFileReader::~RecordFileReader() {
-    if (file_ != nullptr) std::fclose(file_);
-}
+RecordFileReader::~RecordFileReader() = default;
 
 std::optional<RecordBytes> RecordFileReader::Next(std::int32_t& number) {
     if (position_ == end_) return std::nullopt;
@@ -77,7 +75,7 @@ std::optional<RecordBytes> RecordFileReader::NextFixed(std::size_t size) {
 void RecordFileReader::Read(std::size_t count) {
     buffer_.resize(count);
     errno = 0;
-    if (count > 0 && std::fread(buffer_.data(), 1, count, file_) != count) {
+    if (count > 0 && std::fread(buffer_.data(), 1, count, file_.get()) != count) {
         Fail(std::string("cannot be read") + (errno != 0 ? std::string(": ") + std::strerror(errno) : ": it shrank"));
     }
     position_ += count;

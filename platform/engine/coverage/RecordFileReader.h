@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,8 +49,13 @@ private:
     void Read(std::size_t count);
     [[noreturn]] void Fail(const std::string& what) const;
 
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
     std::filesystem::path path_;
-    std::FILE* file_ = nullptr;
+    // Owned from the moment it is opened: a header the constructor refuses closes it too.
+    std::unique_ptr<std::FILE, FileCloser> file_;
     FileHeader header_;
     std::uint64_t end_ = 0;
     std::uint64_t position_ = 0;

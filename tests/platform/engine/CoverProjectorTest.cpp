@@ -161,12 +161,14 @@ struct RoundTripCase {
     const char* name;
     const char* sample;
     const char* coverage;
+    const char* home;  // the input's system
     const char* there;
     const char* precisionLine;
     double tolerance;  // metres
 };
 
 constexpr const char* kGeographicNad27 = "PROJECTION GEOGRAPHIC\nDATUM NAD27\nUNITS DD\nPARAMETERS\n";
+constexpr const char* kGeographicNad83 = "PROJECTION GEOGRAPHIC\nDATUM NAD83\nUNITS DD\nPARAMETERS\n";
 constexpr const char* kUtm12Nad27 = "PROJECTION UTM\nZONE 12\nDATUM NAD27\nUNITS METERS\nPARAMETERS\n";
 
 class CoverRoundTripTest : public CoverProjectorTest, public ::testing::WithParamInterface<RoundTripCase> {};
@@ -174,9 +176,9 @@ class CoverRoundTripTest : public CoverProjectorTest, public ::testing::WithPara
 TEST_P(CoverRoundTripTest, ThereAndBackReturnsTheInputsCoordinates) {
     const RoundTripCase& c = GetParam();
     const fs::path workspace = CopySampleWorkspace(c.sample, dir_.Path());
-    Project(workspace / c.coverage, workspace / "there", Write("there.prj", ProjectionFileText(kUtm13Nad27, c.there)),
+    Project(workspace / c.coverage, workspace / "there", Write("there.prj", ProjectionFileText(c.home, c.there)),
             c.precisionLine);
-    Project(workspace / "there", workspace / "back", Write("back.prj", ProjectionFileText(c.there, kUtm13Nad27)),
+    Project(workspace / "there", workspace / "back", Write("back.prj", ProjectionFileText(c.there, c.home)),
             c.precisionLine);
     const Layers in = ReadLayersWithGdal(workspace / c.coverage);
     const Layers back = ReadLayersWithGdal(workspace / "back");
@@ -196,16 +198,18 @@ TEST_P(CoverRoundTripTest, ThereAndBackReturnsTheInputsCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, CoverRoundTripTest,
-    ::testing::Values(RoundTripCase{"polys_geographic_double", "cov_polygons", "polys", kGeographicNad27,
+    ::testing::Values(RoundTripCase{"polys_geographic_double", "cov_polygons", "polys", kUtm13Nad27, kGeographicNad27,
                                     "Precision Single Double", 1e-6},
-                      RoundTripCase{"lines_utm12_double", "cov_lines", "lines", kUtm12Nad27, "Precision Single Double",
-                                    1e-6},
+                      RoundTripCase{"lines_utm12_double", "cov_lines", "lines", kUtm13Nad27, kUtm12Nad27,
+                                    "Precision Single Double", 1e-6},
+                      RoundTripCase{"points_geographic_double", "cov_points", "points", kPointsSystem, kGeographicNad83,
+                                    "Precision Single Double", 1e-6},
                       // PROJ's inverse of a datum shift through WGS 84 is not exact: it
                       // returns within a fraction of a millimetre.
-                      RoundTripCase{"polys_datum_change_double", "cov_polygons", "polys", kGeographicWgs84,
+                      RoundTripCase{"polys_datum_change_double", "cov_polygons", "polys", kUtm13Nad27, kGeographicWgs84,
                                     "Precision Single Double", 1e-3},
                       // Two roundings to float32 of numbers near 4e6: a step is 0.5 m.
-                      RoundTripCase{"polys_utm12_single", "cov_polygons", "polys", kUtm12Nad83,
+                      RoundTripCase{"polys_utm12_single", "cov_polygons", "polys", kUtm13Nad27, kUtm12Nad83,
                                     "Precision Single Single", 1.0}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,7 @@
 #include "platform/engine/coverage/CoverageWriter.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <fstream>
@@ -240,6 +241,30 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"negative_arc_count", "pal.adf", [](std::string& b) { PutInt32(b, 124, -3); }, "arcs"},
         HostileCase{"huge_label_count", "cnt.adf", [](std::string& b) { PutInt32(b, 116, 1 << 30); }, "labels"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refused header closes its file: a run over many damaged files never runs out of descriptors.
+TEST(CoverageReaderTest, ARefusedFileIsClosed) {
+    TempDir temp;
+    const fs::path file = temp / "arc.adf";
+    std::string bytes = ReadFile(quarnet::testing::SampleData() / "cov_polygons" / "polys" / "arc.adf");
+    bytes.resize(bytes.size() - 4);
+    WriteFile(file, bytes);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 64);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    int refusedForItsLength = 0;
+    for (int i = 0; i < 200; ++i) {
+        try {
+            RecordFileReader reader(file);
+        } catch (const EngineError& e) {
+            refusedForItsLength += std::string(e.what()).find("cut short") != std::string::npos;
+        }
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(refusedForItsLength, 200);
+}
 
 TEST(CoverageWriterTest, AFailedWriteRefusesEverythingAfterIt) {
     TempDir temp;
