@@ -62,7 +62,6 @@ void CoverProjection::TransformBatch(std::vector<Record>& batch, PointsOf points
     for (Record& record : batch) {
         std::vector<Point>& points = pointsOf(record);
         counts_.verticesRead += static_cast<std::int64_t>(points.size());
-        for (const Point& p : points) inputExtent_.Add(p);
         lines.push_back(&points);
     }
     transform_.Apply(lines, shape, [&](std::size_t i) { return name(batch[i]); });
@@ -268,7 +267,6 @@ void CoverProjection::CopyTable(coverage::TableCopy& table) {
         table.Encode(record, encoded);
         writer_.AppendTableRecord(table.FileName(), encoded);
     }
-    if (table.Kind() == "TIC") counts_.tics = recordNumber;
 }
 
 void CoverProjection::Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record) {

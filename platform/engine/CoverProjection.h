@@ -25,7 +25,6 @@ struct ProjectionCounts {
     std::int64_t centroids = 0;
     std::int64_t labels = 0;
     std::int64_t annotations = 0;
-    std::int64_t tics = 0;
     std::int64_t verticesRead = 0;
     std::int64_t verticesWritten = 0;
 };
@@ -41,8 +40,6 @@ public:
     const ProjectionCounts& Counts() const { return counts_; }
     // The tables as copied, with their record counts.
     const std::vector<coverage::TableCopy>& Tables() const { return tables_; }
-    // The input's coordinates' extent, for the transformation report.
-    const coverage::Box& InputExtent() const { return inputExtent_; }
 
 private:
     void ProjectArcs();
@@ -66,7 +63,6 @@ private:
     coverage::CoverageWriter& writer_;
     ProjectionCounts counts_;
     coverage::Box extent_;       // output coordinates: arcs and labels
-    coverage::Box inputExtent_;  // input coordinates
     std::vector<coverage::Box> arcBoxes_;  // by arc number
     std::vector<double> arcLengths_;       // by arc number
     std::unique_ptr<coverage::PolygonMeasures> measures_;

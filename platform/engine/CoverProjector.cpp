@@ -1,5 +1,7 @@
 #include "platform/engine/CoverProjector.h"
 
+#include <ogr_spatialref.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -28,8 +30,6 @@
 #include "platform/engine/prj/ProjBridge.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"
-
-#include <ogr_spatialref.h>
 #include "platform/engine/prj/TransformationReport.h"
 
 namespace vel {

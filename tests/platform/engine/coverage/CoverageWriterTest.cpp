@@ -183,6 +183,30 @@ TEST(CoverageWriterTest, TopologyAttributesAndTextsReachGdal) {
     EXPECT_EQ(layers["TXT"].features[1].fields.at("Height"), "25");
 }
 
+TEST(CoverageWriterTest, AnnotationSubclassesAreLayersOfTheirOwn) {
+    TempDir temp;
+    fs::create_directory(temp / "info");
+    std::ofstream(temp / "info" / "arc.dir").close();  // GDAL opens no coverage without one
+    CoverageWriter writer(temp / "roads", Precision::Double);
+    writer.WriteArc(ArcRecord{1, 1, 1, 2, 0, 0, {{400000, 4000000}, {400100, 4000050}}});
+    AnnotationRecord text;
+    text.number = 1;
+    text.positionCount = 1;
+    text.heights = {12.5, 0, 0};
+    text.text = "Main Street";
+    text.vertices = {{400050.25, 4000030.5}};
+    writer.WriteAnnotation(text, "streets");
+    writer.Finish();
+    const auto layers = ReadLayersWithGdal(temp / "roads");
+    std::string names;
+    for (const auto& [name, layer] : layers) names += name + " ";
+    ASSERT_EQ(layers.size(), 2u) << names;
+    const auto& subclass = std::next(layers.begin())->second;
+    ASSERT_EQ(subclass.features.size(), 1u) << names;
+    EXPECT_EQ(subclass.features[0].fields.at("Text"), "Main Street") << names;
+    EXPECT_EQ(subclass.features[0].coordinates[0].x, 400050.25);
+}
+
 // ---------------------------------------------------------------- hostile files
 
 struct HostileCase {
