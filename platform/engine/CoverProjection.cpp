@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/coverage/CoverageRecords.h"
@@ -30,6 +32,77 @@ std::size_t IndexOf(std::int32_t number, std::size_t size, const std::string& wh
     return static_cast<std::size_t>(number);
 }
 
+// Records are gathered into batches of about this many vertices, which
+// bounds what is held whatever the size of the coverage.
+constexpr std::size_t kBatchVertices = 1u << 16;
+constexpr std::size_t kBatchRecords = 1u << 12;
+
+// Batches of records whose points are transformed while the caller writes
+// the batch before and reads the batch after: at most three batches are held.
+// Records are finished (written) in the order they were added.
+template <typename Record>
+class BatchPipeline {
+public:
+    using PointsOf = std::function<std::vector<Point>&(Record&)>;
+    using Name = std::function<std::string(const Record&)>;
+    using Finish = std::function<void(Record&)>;
+
+    BatchPipeline(CoverBatchTransform& transform, bool shape, PointsOf pointsOf, Name name, Finish finish,
+                  ProjectionCounts& counts)
+        : transform_(transform), shape_(shape), pointsOf_(std::move(pointsOf)), name_(std::move(name)),
+          finish_(std::move(finish)), counts_(counts) {}
+
+    void Add(Record record) {
+        const std::size_t points = pointsOf_(record).size();
+        filling_.push_back(std::move(record));
+        fillingVertices_ += points;
+        counts_.verticesRead += static_cast<std::int64_t>(points);
+        if (fillingVertices_ >= kBatchVertices || filling_.size() >= kBatchRecords) Hand();
+    }
+
+    void Close() {
+        Hand();
+        Hand();
+    }
+
+private:
+    // The filling batch goes to the transformation once the one before it is
+    // done; that one is then finished while the new one is transformed.
+    void Hand() {
+        std::vector<Record> done;
+        if (transforming_.valid()) {
+            transforming_.get();
+            done = std::move(inFlight_);
+        }
+        inFlight_ = std::move(filling_);
+        filling_.clear();
+        fillingVertices_ = 0;
+        if (!inFlight_.empty()) {
+            transforming_ = std::async(std::launch::async, [this] {
+                std::vector<std::vector<Point>*> lines;
+                lines.reserve(inFlight_.size());
+                for (Record& record : inFlight_) lines.push_back(&pointsOf_(record));
+                transform_.Apply(lines, shape_, [this](std::size_t i) { return name_(inFlight_[i]); });
+            });
+        }
+        for (Record& record : done) {
+            counts_.verticesWritten += static_cast<std::int64_t>(pointsOf_(record).size());
+            finish_(record);
+        }
+    }
+
+    CoverBatchTransform& transform_;
+    bool shape_;
+    PointsOf pointsOf_;
+    Name name_;
+    Finish finish_;
+    ProjectionCounts& counts_;
+    std::vector<Record> filling_;
+    std::size_t fillingVertices_ = 0;
+    std::vector<Record> inFlight_;
+    std::future<void> transforming_;
+};
+
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     return fs::equivalent(a, b, ec);
@@ -54,24 +127,6 @@ void CoverProjection::Run() {
     for (coverage::TableCopy& table : tables_) CopyTable(table);
 }
 
-template <typename Record, typename PointsOf, typename Name, typename Finish>
-void CoverProjection::TransformBatch(std::vector<Record>& batch, PointsOf pointsOf, bool shape, Name name,
-                                     Finish finish) {
-    std::vector<std::vector<Point>*> lines;
-    lines.reserve(batch.size());
-    for (Record& record : batch) {
-        std::vector<Point>& points = pointsOf(record);
-        counts_.verticesRead += static_cast<std::int64_t>(points.size());
-        lines.push_back(&points);
-    }
-    transform_.Apply(lines, shape, [&](std::size_t i) { return name(batch[i]); });
-    for (Record& record : batch) {
-        counts_.verticesWritten += static_cast<std::int64_t>(pointsOf(record).size());
-        finish(record);
-    }
-    batch.clear();
-}
-
 void CoverProjection::FinishArc(coverage::ArcRecord& arc) {
     const std::size_t index = static_cast<std::size_t>(arc.number);
     if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1);
@@ -85,11 +140,6 @@ void CoverProjection::FinishArc(coverage::ArcRecord& arc) {
     ++counts_.arcs;
 }
 
-// Records are gathered into batches of about this many vertices, which
-// bounds what is held whatever the size of the coverage.
-constexpr std::size_t kBatchVertices = 1u << 16;
-constexpr std::size_t kBatchRecords = 1u << 12;
-
 void CoverProjection::ProjectArcs() {
     if (!input_.arcs) return;
     coverage::RecordFileReader reader(*input_.arcs);
@@ -102,21 +152,16 @@ void CoverProjection::ProjectArcs() {
     const auto name = [&](const coverage::ArcRecord& arc) {
         return "arc " + std::to_string(arc.number) + " of " + input_.arcs->string();
     };
-    std::vector<coverage::ArcRecord> batch;
-    std::size_t vertices = 0;
-    const auto flush = [&] {
-        TransformBatch(batch, [](coverage::ArcRecord& arc) -> std::vector<Point>& { return arc.vertices; }, true, name,
-                       [&](coverage::ArcRecord& arc) { FinishArc(arc); });
-        vertices = 0;
-    };
+    BatchPipeline<coverage::ArcRecord> pipeline(
+        transform_, true, [](coverage::ArcRecord& arc) -> std::vector<Point>& { return arc.vertices; }, name,
+        [this](coverage::ArcRecord& arc) { FinishArc(arc); }, counts_);
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
-        batch.push_back(coverage::DecodeArc(number, *bytes, precision));
-        IndexOf(number, largest, name(batch.back()));
-        vertices += batch.back().vertices.size();
-        if (vertices >= kBatchVertices || batch.size() >= kBatchRecords) flush();
+        coverage::ArcRecord arc = coverage::DecodeArc(number, *bytes, precision);
+        IndexOf(number, largest, name(arc));
+        pipeline.Add(std::move(arc));
     }
-    flush();
+    pipeline.Close();
 }
 
 Box CoverProjection::BoxOfArcs(const coverage::PolygonRecord& polygon) const {
@@ -159,71 +204,60 @@ void CoverProjection::ProjectCentroids() {
     coverage::RecordFileReader reader(*input_.centroids);
     const coverage::Precision precision = reader.FilePrecision();
     using Centroid = WithPoints<coverage::CentroidRecord>;
-    std::vector<Centroid> batch;
-    const auto flush = [&] {
-        TransformBatch(
-            batch, [](Centroid& c) -> std::vector<Point>& { return c.points; }, false,
-            [&](const Centroid& c) { return "centroid " + std::to_string(c.record.number) + " of " + input_.centroids->string(); },
-            [&](Centroid& c) {
-                c.record.point = c.points.front();
-                writer_.WriteCentroid(c.record);
-                ++counts_.centroids;
-            });
-    };
+    BatchPipeline<Centroid> pipeline(
+        transform_, false, [](Centroid& c) -> std::vector<Point>& { return c.points; },
+        [&](const Centroid& c) { return "centroid " + std::to_string(c.record.number) + " of " + input_.centroids->string(); },
+        [&](Centroid& c) {
+            c.record.point = c.points.front();
+            writer_.WriteCentroid(c.record);
+            ++counts_.centroids;
+        },
+        counts_);
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
         Centroid centroid{coverage::DecodeCentroid(number, *bytes, precision), {}};
         centroid.points = {centroid.record.point};
-        batch.push_back(std::move(centroid));
-        if (batch.size() >= kBatchRecords) flush();
+        pipeline.Add(std::move(centroid));
     }
-    flush();
+    pipeline.Close();
 }
 
 void CoverProjection::ProjectLabels() {
     coverage::RecordFileReader reader(*input_.labels);
     const coverage::Precision precision = reader.FilePrecision();
     using Label = WithPoints<coverage::LabelRecord>;
-    std::vector<Label> batch;
-    const auto flush = [&] {
-        TransformBatch(
-            batch, [](Label& l) -> std::vector<Point>& { return l.points; }, false,
-            [&](const Label& l) { return "label " + std::to_string(l.record.userId) + " of " + input_.labels->string(); },
-            [&](Label& l) {
-                std::copy(l.points.begin(), l.points.end(), l.record.points.begin());
-                extent_.Add(l.record.points.front());
-                writer_.WriteLabel(l.record);
-                ++counts_.labels;
-            });
-    };
+    BatchPipeline<Label> pipeline(
+        transform_, false, [](Label& l) -> std::vector<Point>& { return l.points; },
+        [&](const Label& l) { return "label " + std::to_string(l.record.userId) + " of " + input_.labels->string(); },
+        [&](Label& l) {
+            std::copy(l.points.begin(), l.points.end(), l.record.points.begin());
+            extent_.Add(l.record.points.front());
+            writer_.WriteLabel(l.record);
+            ++counts_.labels;
+        },
+        counts_);
     while (auto bytes = reader.NextFixed(coverage::LabelRecordBytes(precision))) {
         Label label{coverage::DecodeLabel(*bytes, precision), {}};
         label.points.assign(label.record.points.begin(), label.record.points.end());
-        batch.push_back(std::move(label));
-        if (batch.size() >= kBatchRecords) flush();
+        pipeline.Add(std::move(label));
     }
-    flush();
+    pipeline.Close();
 }
 
 void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string& subclass) {
     coverage::RecordFileReader reader(file);
     const coverage::Precision precision = reader.FilePrecision();
-    std::vector<coverage::AnnotationRecord> batch;
-    const auto flush = [&] {
-        TransformBatch(
-            batch, [](coverage::AnnotationRecord& a) -> std::vector<Point>& { return a.vertices; }, false,
-            [&](const coverage::AnnotationRecord& a) { return "annotation " + std::to_string(a.number) + " of " + file.string(); },
-            [&](coverage::AnnotationRecord& a) {
-                writer_.WriteAnnotation(a, subclass);
-                ++counts_.annotations;
-            });
-    };
+    BatchPipeline<coverage::AnnotationRecord> pipeline(
+        transform_, false, [](coverage::AnnotationRecord& a) -> std::vector<Point>& { return a.vertices; },
+        [&](const coverage::AnnotationRecord& a) { return "annotation " + std::to_string(a.number) + " of " + file.string(); },
+        [&](coverage::AnnotationRecord& a) {
+            writer_.WriteAnnotation(a, subclass);
+            ++counts_.annotations;
+        },
+        counts_);
     std::int32_t number = 0;
-    while (auto bytes = reader.Next(number)) {
-        batch.push_back(coverage::DecodeAnnotation(number, *bytes, precision));
-        if (batch.size() >= kBatchRecords) flush();
-    }
-    flush();
+    while (auto bytes = reader.Next(number)) pipeline.Add(coverage::DecodeAnnotation(number, *bytes, precision));
+    pipeline.Close();
 }
 
 void CoverProjection::CopyTolerances() {

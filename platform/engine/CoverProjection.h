@@ -51,9 +51,6 @@ private:
     void CopyOtherFiles();
     void CopyTable(coverage::TableCopy& table);
     void Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record);
-    // Transforms the points of a batch of records at once, then hands each record to finish in order.
-    template <typename Record, typename PointsOf, typename Name, typename Finish>
-    void TransformBatch(std::vector<Record>& batch, PointsOf pointsOf, bool shape, Name name, Finish finish);
     void FinishArc(coverage::ArcRecord& arc);
     coverage::Box BoxOfArcs(const coverage::PolygonRecord& polygon) const;
 

@@ -127,8 +127,21 @@ void EncodeArc(const ArcRecord& arc, Precision precision, std::vector<std::uint8
         AppendInt32(out, value);
     }
     AppendInt32(out, CountOf(arc.vertices.size(), "vertices"));
-    out.reserve(out.size() + arc.vertices.size() * 2 * CoordinateSize(precision));
-    for (const Point& vertex : arc.vertices) AppendPair(out, vertex, precision);
+    // Sized once: arcs hold most of a coverage's bytes.
+    const std::size_t size = CoordinateSize(precision);
+    std::size_t offset = out.size();
+    out.resize(offset + arc.vertices.size() * 2 * size);
+    const std::span<std::uint8_t> bytes(out);
+    for (const Point& vertex : arc.vertices) {
+        if (precision == Precision::Single) {
+            grid::PutBigEndian(bytes, offset, static_cast<float>(vertex.x));
+            grid::PutBigEndian(bytes, offset + size, static_cast<float>(vertex.y));
+        } else {
+            grid::PutBigEndian(bytes, offset, vertex.x);
+            grid::PutBigEndian(bytes, offset + size, vertex.y);
+        }
+        offset += 2 * size;
+    }
     FinishRecord(out, "arc");
 }
 

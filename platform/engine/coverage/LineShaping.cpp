@@ -6,7 +6,11 @@
 namespace vel::coverage {
 namespace {
 
-double Distance(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// Coordinates are far from overflowing: the plain square root is several times faster than hypot.
+double Distance(const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Distance of p from the segment a-b.
 double DistanceFromSegment(const Point& p, const Point& a, const Point& b) {
