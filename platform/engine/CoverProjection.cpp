@@ -265,7 +265,7 @@ void CoverProjection::CopyTolerances() {
     const bool isDouble = coverage::IsDoubleTolerances(file);
     const coverage::Precision precision = isDouble ? coverage::Precision::Double : coverage::Precision::Single;
     std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(file, kLargestToleranceFile);
-    const std::size_t start = isDouble ? coverage::kFileHeaderBytes : 0;
+    const std::size_t start = isDouble ? adf::kFileHeaderBytes : 0;
     const std::size_t size = coverage::ToleranceRecordBytes(precision);
     std::vector<coverage::ToleranceRecord> tolerances;
     for (std::size_t offset = start; offset + size <= bytes.size(); offset += size) {
@@ -279,11 +279,11 @@ void CoverProjection::CopyTolerances() {
 // Files no record describes go over as they are, except the tables' data
 // files, which are rewritten with the tables.
 void CoverProjection::CopyOtherFiles() {
-    for (const auto& [name, file] : input_.others) {
+    for (const auto& other : input_.others) {
         const bool isTableData = std::any_of(tables_.begin(), tables_.end(), [&](const coverage::TableCopy& table) {
-            return SameFile(table.Source().dataFile, file);
+            return SameFile(table.Source().dataFile, other.second);
         });
-        if (!isTableData) writer_.CopyFile(file, name);
+        if (!isTableData) writer_.CopyFile(other.second, other.first);
     }
 }
 

@@ -10,7 +10,7 @@
 
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/TableCopy.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/info/InfoFolder.h"
 
 namespace quarnet::tools {
@@ -42,12 +42,12 @@ class TableRow {
 public:
     explicit TableRow(Precision precision) : precision_(precision) {}
     TableRow& Int(std::int32_t value) {
-        vel::grid::AppendBigEndian(bytes_, value);
+        vel::adf::AppendBigEndian(bytes_, value);
         return *this;
     }
     TableRow& Real(double value) {
-        if (precision_ == Precision::Single) vel::grid::AppendBigEndian(bytes_, static_cast<float>(value));
-        else vel::grid::AppendBigEndian(bytes_, value);
+        if (precision_ == Precision::Single) vel::adf::AppendBigEndian(bytes_, static_cast<float>(value));
+        else vel::adf::AppendBigEndian(bytes_, value);
         return *this;
     }
     TableRow& Text(std::string value, std::size_t size) {
@@ -108,7 +108,7 @@ AnnotationRecord Annotation(int number, const Point& where) {
     annotation.userId = number;
     annotation.level = 1;
     std::vector<std::uint8_t> marker;
-    vel::grid::AppendBigEndian(marker, -1e20f);
+    vel::adf::AppendBigEndian(marker, -1e20f);
     std::copy(marker.begin(), marker.end(), annotation.marker.begin());
     annotation.symbol = 1;
     annotation.positionCount = 1;

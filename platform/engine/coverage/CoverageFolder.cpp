@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/coverage/FileHeader.h"
+#include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 
 namespace vel::coverage {
@@ -54,7 +54,7 @@ std::int32_t FirstWord(const fs::path& file) {
 
 }  // namespace
 
-bool IsDoubleTolerances(const fs::path& file) { return FirstWord(file) == kFixedRecordSignature; }
+bool IsDoubleTolerances(const fs::path& file) { return FirstWord(file) == adf::kFixedRecordSignature; }
 
 CoverageFolder CoverageFolder::Find(const fs::path& folder) {
     std::error_code ec;

@@ -26,7 +26,7 @@ void FinishRecord(std::vector<std::uint8_t>& out, const char* what) {
     if (words > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
         throw EngineError(std::string("a ") + what + " record is too long for the coverage layout");
     }
-    grid::PutBigEndian(std::span<std::uint8_t>(out), 4, static_cast<std::int32_t>(words));
+    adf::PutBigEndian(std::span<std::uint8_t>(out), 4, static_cast<std::int32_t>(words));
 }
 
 std::int32_t CountOf(std::size_t count, const char* what) {
@@ -134,11 +134,11 @@ void EncodeArc(const ArcRecord& arc, Precision precision, std::vector<std::uint8
     const std::span<std::uint8_t> bytes(out);
     for (const Point& vertex : arc.vertices) {
         if (precision == Precision::Single) {
-            grid::PutBigEndian(bytes, offset, static_cast<float>(vertex.x));
-            grid::PutBigEndian(bytes, offset + size, static_cast<float>(vertex.y));
+            adf::PutBigEndian(bytes, offset, static_cast<float>(vertex.x));
+            adf::PutBigEndian(bytes, offset + size, static_cast<float>(vertex.y));
         } else {
-            grid::PutBigEndian(bytes, offset, vertex.x);
-            grid::PutBigEndian(bytes, offset + size, vertex.y);
+            adf::PutBigEndian(bytes, offset, vertex.x);
+            adf::PutBigEndian(bytes, offset + size, vertex.y);
         }
         offset += 2 * size;
     }

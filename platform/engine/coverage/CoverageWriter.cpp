@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/coverage/FileHeader.h"
+#include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileWriter.h"
-#include "platform/engine/grid/OutputFile.h"
+#include "platform/engine/adf/OutputFile.h"
 
 namespace vel::coverage {
 namespace {
@@ -26,17 +26,17 @@ struct FileKind {
     std::int32_t doubleRecordWords;
 };
 
-constexpr FileKind kArcs{"adf", "adf", kSignature, 1, 0, 0};
-constexpr FileKind kPolygons{"pal", "pax", kSignature, 11, 0, 0};
-constexpr FileKind kCentroids{"adf", "adf", kSignature, 14, 0, 0};
-constexpr FileKind kLabels{"adf", nullptr, kFixedRecordSignature, 2, 16, 28};
-constexpr FileKind kAnnotation{"txt", "txx", kSignature, 67, 0, 0};
+constexpr FileKind kArcs{"adf", "adf", adf::kSignature, 1, 0, 0};
+constexpr FileKind kPolygons{"pal", "pax", adf::kSignature, 11, 0, 0};
+constexpr FileKind kCentroids{"adf", "adf", adf::kSignature, 14, 0, 0};
+constexpr FileKind kLabels{"adf", nullptr, adf::kFixedRecordSignature, 2, 16, 28};
+constexpr FileKind kAnnotation{"txt", "txx", adf::kSignature, 67, 0, 0};
 // par.adf exists in double precision only and keeps its code.
 constexpr std::int32_t kTolerancesCode = 40;
 constexpr std::int32_t kTolerancesRecordWords = 8;
 
-FileHeader HeaderOf(const FileKind& kind, Precision precision) {
-    FileHeader header;
+adf::FileHeader HeaderOf(const FileKind& kind, Precision precision) {
+    adf::FileHeader header;
     header.signature = kind.signature;
     header.precisionCode = precision == Precision::Single ? kind.singleCode : -kind.singleCode;
     header.recordWords = precision == Precision::Single ? kind.singleRecordWords : kind.doubleRecordWords;
@@ -69,7 +69,7 @@ fs::path CreateCoverageFolder(fs::path folder) {
 }
 
 void WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    grid::OutputFile file(path);
+    adf::OutputFile file(path);
     file.Append(bytes);
     file.Close();
 }
@@ -84,7 +84,7 @@ struct CoverageWriter::State {
     Precision precision = Precision::Single;
     // Open record files by their main file's name.
     std::map<std::string, std::unique_ptr<RecordFileWriter>> files;
-    std::map<std::string, std::unique_ptr<grid::OutputFile>> tables;
+    std::map<std::string, std::unique_ptr<adf::OutputFile>> tables;
     // The files that make the folder a coverage, held until Finish.
     std::map<std::string, std::vector<std::uint8_t>> lastTables;
     std::optional<std::string> projectionText;
@@ -162,7 +162,7 @@ void CoverageWriter::WritePolygon(const PolygonRecord& polygon, const std::strin
         if (!region.empty()) state_->CheckName(region, "a region");
         EncodePolygon(polygon, state_->precision, state_->record);
         if (region.empty()) {
-            state_->File("pal", FileKind{"adf", "adf", kSignature, 11, 0, 0}, "pax").Append(state_->record);
+            state_->File("pal", FileKind{"adf", "adf", adf::kSignature, 11, 0, 0}, "pax").Append(state_->record);
         } else {
             state_->File(LowerCase(region), kPolygons, LowerCase(region)).Append(state_->record);
         }
@@ -188,7 +188,7 @@ void CoverageWriter::WriteAnnotation(const AnnotationRecord& annotation, const s
         if (!subclass.empty()) state_->CheckName(subclass, "an annotation subclass");
         EncodeAnnotation(annotation, state_->precision, state_->record);
         if (subclass.empty()) {
-            state_->File("txt", FileKind{"adf", "adf", kSignature, 67, 0, 0}, "txx").Append(state_->record);
+            state_->File("txt", FileKind{"adf", "adf", adf::kSignature, 67, 0, 0}, "txx").Append(state_->record);
         } else {
             state_->File(LowerCase(subclass), kAnnotation, LowerCase(subclass)).Append(state_->record);
         }
@@ -200,9 +200,9 @@ void CoverageWriter::WriteTolerances(const std::vector<ToleranceRecord>& toleran
     state_->Guarded([&] {
         std::vector<std::uint8_t> file;
         if (state_->precision == Precision::Double) {
-            FileHeader header{kFixedRecordSignature, kTolerancesCode, kTolerancesRecordWords, 0};
+            adf::FileHeader header{adf::kFixedRecordSignature, kTolerancesCode, kTolerancesRecordWords, 0};
             header.fileWords = static_cast<std::int32_t>(
-                (kFileHeaderBytes + tolerances.size() * ToleranceRecordBytes(Precision::Double)) / 2);
+                (adf::kFileHeaderBytes + tolerances.size() * ToleranceRecordBytes(Precision::Double)) / 2);
             const auto bytes = header.Encode();
             file.assign(bytes.begin(), bytes.end());
         }
@@ -225,7 +225,7 @@ void CoverageWriter::AppendTableRecord(const std::string& fileName, std::span<co
         }
         auto found = state_->tables.find(name);
         if (found == state_->tables.end()) {
-            found = state_->tables.emplace(name, std::make_unique<grid::OutputFile>(state_->folder / name)).first;
+            found = state_->tables.emplace(name, std::make_unique<adf::OutputFile>(state_->folder / name)).first;
         }
         found->second->Append(record);
     });

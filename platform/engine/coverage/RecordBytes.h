@@ -11,7 +11,7 @@
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/coverage/CoverageTypes.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 
 namespace vel::coverage {
 
@@ -68,10 +68,10 @@ private:
 };
 
 // Appending fields to a record being built.
-inline void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) { grid::AppendBigEndian(out, value); }
+inline void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) { adf::AppendBigEndian(out, value); }
 inline void AppendCoordinate(std::vector<std::uint8_t>& out, double value, Precision precision) {
-    if (precision == Precision::Single) grid::AppendBigEndian(out, static_cast<float>(value));
-    else grid::AppendBigEndian(out, value);
+    if (precision == Precision::Single) adf::AppendBigEndian(out, static_cast<float>(value));
+    else adf::AppendBigEndian(out, value);
 }
 inline void AppendPair(std::vector<std::uint8_t>& out, const Point& p, Precision precision) {
     AppendCoordinate(out, p.x, precision);

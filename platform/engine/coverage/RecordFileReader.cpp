@@ -28,12 +28,12 @@ RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
     if (ec) Fail("cannot be read: " + ec.message());
     // A large buffer for large files only: most coverage files are small.
     if (size > kReadBufferBytes) std::setvbuf(file_.get(), nullptr, _IOFBF, kReadBufferBytes);
-    if (size < kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
-    Read(kFileHeaderBytes);
-    header_ = FileHeader::Decode(std::span<const std::uint8_t, kFileHeaderBytes>(buffer_.data(), kFileHeaderBytes),
+    if (size < adf::kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
+    Read(adf::kFileHeaderBytes);
+    header_ = adf::FileHeader::Decode(std::span<const std::uint8_t, adf::kFileHeaderBytes>(buffer_.data(), adf::kFileHeaderBytes),
                                  path_.string());
     const std::int64_t announced = std::int64_t{header_.fileWords} * 2;
-    if (announced < static_cast<std::int64_t>(kFileHeaderBytes)) {
+    if (announced < static_cast<std::int64_t>(adf::kFileHeaderBytes)) {
         Fail("has a header that gives it " + std::to_string(announced) + " bytes");
     }
     if (static_cast<std::uint64_t>(announced) > size) {

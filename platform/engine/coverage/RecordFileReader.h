@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/coverage/CoverageTypes.h"
-#include "platform/engine/coverage/FileHeader.h"
+#include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordBytes.h"
 
 namespace vel::coverage {
@@ -34,10 +34,10 @@ public:
     RecordFileReader& operator=(const RecordFileReader&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    const FileHeader& Header() const { return header_; }
+    const adf::FileHeader& Header() const { return header_; }
     Precision FilePrecision() const { return PrecisionOfCode(header_.precisionCode); }
     // Bytes of records the header announces (the file's length less its header).
-    std::uint64_t DataBytes() const { return end_ - kFileHeaderBytes; }
+    std::uint64_t DataBytes() const { return end_ - adf::kFileHeaderBytes; }
 
     // The next record of a file of numbered records of varying length: its
     // number and the bytes after its number and length words. Nothing at the end.
@@ -56,7 +56,7 @@ private:
     std::filesystem::path path_;
     // Owned from the moment it is opened: a header the constructor refuses closes it too.
     std::unique_ptr<std::FILE, FileCloser> file_;
-    FileHeader header_;
+    adf::FileHeader header_;
     std::uint64_t end_ = 0;
     std::uint64_t position_ = 0;
     std::int64_t records_ = 0;

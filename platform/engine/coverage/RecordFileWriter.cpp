@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 
 namespace vel::coverage {
 namespace {
@@ -19,11 +19,11 @@ std::int32_t Words(std::uint64_t bytes) { return static_cast<std::int32_t>(bytes
 
 }  // namespace
 
-RecordFileWriter::RecordFileWriter(fs::path main, std::optional<fs::path> index, FileHeader header)
-    : main_(std::make_unique<grid::OutputFile>(std::move(main))), header_(header) {
+RecordFileWriter::RecordFileWriter(fs::path main, std::optional<fs::path> index, adf::FileHeader header)
+    : main_(std::make_unique<adf::OutputFile>(std::move(main))), header_(header) {
     main_->Append(header_.Encode());
     if (index) {
-        index_ = std::make_unique<grid::OutputFile>(std::move(*index));
+        index_ = std::make_unique<adf::OutputFile>(std::move(*index));
         index_->Append(header_.Encode());
     }
     buffer_.reserve(kBufferBytes);
@@ -38,8 +38,8 @@ void RecordFileWriter::Append(std::span<const std::uint8_t> record) {
     if (index_) {
         // The index repeats the record's own length word.
         const std::int32_t lengthWords = static_cast<std::int32_t>((record.size() - 8) / 2);
-        grid::AppendBigEndian(indexBuffer_, Words(mainBytes_));
-        grid::AppendBigEndian(indexBuffer_, lengthWords);
+        adf::AppendBigEndian(indexBuffer_, Words(mainBytes_));
+        adf::AppendBigEndian(indexBuffer_, lengthWords);
         indexBytes_ += 8;
     }
     buffer_.insert(buffer_.end(), record.begin(), record.end());
@@ -59,7 +59,7 @@ void RecordFileWriter::FlushBuffer() {
 
 void RecordFileWriter::Close() {
     FlushBuffer();
-    FileHeader header = header_;
+    adf::FileHeader header = header_;
     header.fileWords = Words(mainBytes_);
     main_->Overwrite(0, header.Encode());
     main_->Close();

@@ -11,15 +11,15 @@
 #include <span>
 #include <vector>
 
-#include "platform/engine/coverage/FileHeader.h"
-#include "platform/engine/grid/OutputFile.h"
+#include "platform/engine/adf/FileHeader.h"
+#include "platform/engine/adf/OutputFile.h"
 
 namespace vel::coverage {
 
 class RecordFileWriter {
 public:
     // index: the index file's path, or none for a file without one.
-    RecordFileWriter(std::filesystem::path main, std::optional<std::filesystem::path> index, FileHeader header);
+    RecordFileWriter(std::filesystem::path main, std::optional<std::filesystem::path> index, adf::FileHeader header);
     ~RecordFileWriter();
     RecordFileWriter(const RecordFileWriter&) = delete;
     RecordFileWriter& operator=(const RecordFileWriter&) = delete;
@@ -34,13 +34,13 @@ public:
 private:
     void FlushBuffer();
 
-    std::unique_ptr<grid::OutputFile> main_;
-    std::unique_ptr<grid::OutputFile> index_;
-    FileHeader header_;
+    std::unique_ptr<adf::OutputFile> main_;
+    std::unique_ptr<adf::OutputFile> index_;
+    adf::FileHeader header_;
     std::vector<std::uint8_t> buffer_;
     std::vector<std::uint8_t> indexBuffer_;
-    std::uint64_t mainBytes_ = kFileHeaderBytes;
-    std::uint64_t indexBytes_ = kFileHeaderBytes;
+    std::uint64_t mainBytes_ = adf::kFileHeaderBytes;
+    std::uint64_t indexBytes_ = adf::kFileHeaderBytes;
     std::int64_t records_ = 0;
 };
 

@@ -9,7 +9,7 @@
 #include "platform/engine/EngineError.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 
 namespace vel::coverage {
 namespace {
@@ -101,11 +101,11 @@ void TableCopy::Encode(const TableRecord& record, std::vector<std::uint8_t>& out
         const info::FieldDefinition& field = output_.fields[i];
         const double number = record[i].number;
         if (field.type == info::FieldType::BinaryInteger) {
-            if (field.size == 2) grid::AppendBigEndian(out, static_cast<std::int16_t>(number));
-            else grid::AppendBigEndian(out, static_cast<std::int32_t>(number));
+            if (field.size == 2) adf::AppendBigEndian(out, static_cast<std::int16_t>(number));
+            else adf::AppendBigEndian(out, static_cast<std::int32_t>(number));
         } else if (field.type == info::FieldType::BinaryFloat) {
-            if (field.size == 4) grid::AppendBigEndian(out, static_cast<float>(number));
-            else grid::AppendBigEndian(out, number);
+            if (field.size == 4) adf::AppendBigEndian(out, static_cast<float>(number));
+            else adf::AppendBigEndian(out, number);
         } else {
             std::string text = record[i].text;
             text.resize(static_cast<std::size_t>(field.size), ' ');

@@ -1,9 +1,12 @@
 #include "platform/engine/grid/BlockEncoding.h"
 
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/grid/GridSpec.h"
 
 namespace vel::grid {
+
+using adf::StoreBigEndian;
+
 namespace {
 
 // Block type codes of compressed integer blocks.

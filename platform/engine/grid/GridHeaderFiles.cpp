@@ -5,11 +5,15 @@
 #include <cstring>
 #include <span>
 
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/adf/OutputFile.h"
 #include "platform/engine/grid/GridGeometry.h"
-#include "platform/engine/grid/OutputFile.h"
 
 namespace vel::grid {
+
+using adf::PutBigEndian;
+using adf::OutputFile;
+
 namespace {
 
 constexpr std::int32_t kIntegerCellType = 1;

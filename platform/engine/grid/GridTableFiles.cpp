@@ -5,10 +5,13 @@
 #include <limits>
 #include <vector>
 
-#include "platform/engine/grid/BigEndian.h"
-#include "platform/engine/grid/OutputFile.h"
+#include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/adf/OutputFile.h"
 
 namespace vel::grid {
+
+using adf::AppendBigEndian;
+using adf::OutputFile;
 
 void WriteValueTableFile(const std::filesystem::path& folder, std::span<const ValueCount> values) {
     std::vector<std::uint8_t> bytes;

@@ -1,3 +1,4 @@
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/grid/StripEncoder.h"
 
 #include <algorithm>
@@ -6,12 +7,14 @@
 #include <limits>
 #include <span>
 
-#include "platform/engine/grid/BigEndian.h"
 #include "platform/engine/grid/BlockEncoding.h"
 #include "platform/engine/grid/GridGeometry.h"
 #include "platform/engine/grid/TileWriter.h"
 
 namespace vel::grid {
+
+using adf::StoreBigEndian;
+
 namespace {
 
 // One block of the strip: the block row, its first column and how many of

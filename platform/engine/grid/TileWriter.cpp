@@ -3,22 +3,27 @@
 #include <array>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/adf/FileHeader.h"
 
 namespace vel::grid {
+
+using adf::PutBigEndian;
+using adf::AppendBigEndian;
+using adf::OutputFile;
+
 namespace {
 
 constexpr std::size_t kFileHeaderBytes = TileWriter::kFileHeaderBytes;
 constexpr std::size_t kFileLengthOffset = 24;
 
+static_assert(kFileHeaderBytes == adf::kFileHeaderBytes);
+
 // The header both tile files start with: the signature and the constant
 // that real grid files carry after it, then the file length in words.
 std::array<std::uint8_t, kFileHeaderBytes> FileHeader(std::uint64_t fileBytes) {
-    std::array<std::uint8_t, kFileHeaderBytes> header{};
-    PutBigEndian(std::span<std::uint8_t>(header), 0, std::int32_t{9994});
-    PutBigEndian(std::span<std::uint8_t>(header), 4, std::uint32_t{0xFFFFFC14});
-    PutBigEndian(std::span<std::uint8_t>(header), kFileLengthOffset, static_cast<std::uint32_t>(fileBytes / 2));
-    return header;
+    constexpr std::int32_t kGridConstant = static_cast<std::int32_t>(0xFFFFFC14);
+    return adf::FileHeader{adf::kSignature, kGridConstant, 0, static_cast<std::int32_t>(fileBytes / 2)}.Encode();
 }
 
 std::array<std::uint8_t, 4> LengthWords(std::uint64_t fileBytes) {

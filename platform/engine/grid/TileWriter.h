@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/grid/OutputFile.h"
+#include "platform/engine/adf/OutputFile.h"
 
 namespace vel::grid {
 
@@ -39,7 +39,7 @@ private:
         std::uint32_t sizeWords;
     };
 
-    OutputFile data_;
+    adf::OutputFile data_;
     std::filesystem::path indexPath_;
     std::vector<IndexEntry> entries_;
 };

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 
 namespace vel::info {
 namespace {
 
-using grid::PutBigEndian;
+using adf::PutBigEndian;
 
 constexpr std::size_t kTableNameSize = 32;
 constexpr std::size_t kFieldNameSize = 16;

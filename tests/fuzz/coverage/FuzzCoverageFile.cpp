@@ -73,7 +73,7 @@ void ReadKind(const std::string& kind, const fs::path& folder, const std::uint8_
         const auto bytes = ReadHeaderlessFile(cov / "tol.adf", 1u << 20);
         const Precision precision = isDouble ? Precision::Double : Precision::Single;
         const std::size_t record = ToleranceRecordBytes(precision);
-        for (std::size_t offset = isDouble ? kFileHeaderBytes : 0; offset + record <= bytes.size(); offset += record) {
+        for (std::size_t offset = isDouble ? vel::adf::kFileHeaderBytes : 0; offset + record <= bytes.size(); offset += record) {
             DecodeTolerance(RecordBytes(std::span(bytes.data() + offset, record), "tolerance"), precision);
         }
     } else if (kind == "info") {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-namespace vel::coverage {
+namespace vel::adf {
 
 inline constexpr std::size_t kFileHeaderBytes = 100;
 inline constexpr std::int32_t kSignature = 9994;
@@ -26,4 +26,4 @@ struct FileHeader {
     static FileHeader Decode(std::span<const std::uint8_t, kFileHeaderBytes> bytes, const std::string& where);
 };
 
-}  // namespace vel::coverage
+}  // namespace vel::adf

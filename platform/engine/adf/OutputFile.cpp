@@ -1,4 +1,4 @@
-#include "platform/engine/grid/OutputFile.h"
+#include "platform/engine/adf/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include "platform/engine/EngineError.h"
 
-namespace vel::grid {
+namespace vel::adf {
 
 OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
     errno = 0;
@@ -48,4 +48,4 @@ void OutputFile::Fail(const char* what) const {
     throw EngineError(message);
 }
 
-}  // namespace vel::grid
+}  // namespace vel::adf

@@ -1,9 +1,9 @@
-#include "platform/engine/coverage/FileHeader.h"
+#include "platform/engine/adf/FileHeader.h"
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/grid/BigEndian.h"
+#include "platform/engine/adf/BigEndian.h"
 
-namespace vel::coverage {
+namespace vel::adf {
 namespace {
 
 std::int32_t Int32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
@@ -16,10 +16,10 @@ std::int32_t Int32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
 std::array<std::uint8_t, kFileHeaderBytes> FileHeader::Encode() const {
     std::array<std::uint8_t, kFileHeaderBytes> header{};
     const std::span<std::uint8_t> bytes(header);
-    grid::PutBigEndian(bytes, 0, signature);
-    grid::PutBigEndian(bytes, 4, precisionCode);
-    grid::PutBigEndian(bytes, 8, recordWords);
-    grid::PutBigEndian(bytes, 24, fileWords);
+    PutBigEndian(bytes, 0, signature);
+    PutBigEndian(bytes, 4, precisionCode);
+    PutBigEndian(bytes, 8, recordWords);
+    PutBigEndian(bytes, 24, fileWords);
     return header;
 }
 
@@ -35,4 +35,4 @@ FileHeader FileHeader::Decode(std::span<const std::uint8_t, kFileHeaderBytes> by
     return header;
 }
 
-}  // namespace vel::coverage
+}  // namespace vel::adf

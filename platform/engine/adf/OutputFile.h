@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <span>
 
-namespace vel::grid {
+namespace vel::adf {
 
 class OutputFile {
 public:
@@ -34,4 +34,4 @@ private:
     std::uint64_t size_ = 0;
 };
 
-}  // namespace vel::grid
+}  // namespace vel::adf

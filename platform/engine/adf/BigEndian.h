@@ -1,5 +1,5 @@
 #pragma once
-// Every number in the grid files is stored most significant byte first,
+// Every number in the files of both folder layouts is stored most significant byte first,
 // whatever the machine's own byte order.
 
 #include <bit>
@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace vel::grid {
+namespace vel::adf {
 
 template <typename T>
 concept BigEndianValue = std::is_arithmetic_v<T> && (sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
@@ -55,4 +55,4 @@ void AppendBigEndian(std::vector<std::uint8_t>& bytes, T value) {
     PutBigEndian(std::span<std::uint8_t>(bytes), offset, value);
 }
 
-}  // namespace vel::grid
+}  // namespace vel::adf
