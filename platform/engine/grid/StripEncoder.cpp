@@ -1,4 +1,3 @@
-#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/grid/StripEncoder.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <limits>
 #include <span>
 
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/grid/BlockEncoding.h"
 #include "platform/engine/grid/GridGeometry.h"
 #include "platform/engine/grid/TileWriter.h"
