@@ -11,7 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBufferBytes = 1u << 20;
+// Enough to write in large pieces; several files are open at once.
+constexpr std::size_t kBufferBytes = 256u << 10;
 // File lengths are stored in 32-bit words.
 constexpr std::uint64_t kLargestFileBytes = 2ull * std::numeric_limits<std::int32_t>::max();
 
