@@ -2,11 +2,13 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/CoverProjector.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/EngineText.h"
+#include "platform/engine/FileSystemFreeSpace.h"
 #include "platform/engine/GridProjector.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/prj/SectionTranslator.h"
@@ -36,6 +38,8 @@ std::string Engine::GetVariable(const std::string& name) {
     const auto found = variables_.find(UpperCase(name));
     return found == variables_.end() ? std::string() : found->second;
 }
+
+void Engine::SetProgressSink(ProgressSink sink) { progress_ = std::move(sink); }
 
 void Engine::SetVariable(const std::string& name, const std::string& value) { variables_[UpperCase(name)] = value; }
 
@@ -74,7 +78,7 @@ void Engine::RunProject(const std::string& arguments, MessageList& out) {
         return CoverProjector::Project(CoverRequest::FromWords(words), {precisionNew_, precisionDerived_}, out);
     }
     if (kind != "GRID") throw EngineError("Project: unknown dataset kind " + words[0] + ".");
-    GridProjector::Project(GridRequest::FromWords(words), out);
+    GridProjector::Project(GridRequest::FromWords(words), out, FileSystemFreeSpace(), progress_);
 }
 
 void Engine::RunDescribe(const std::string& arguments) {

@@ -36,6 +36,7 @@ public:
 
     int Command(MessageList* messages, const std::string& line) override;
     std::string GetVariable(const std::string& name) override;
+    void SetProgressSink(ProgressSink sink) override;
 
     const std::string& PrecisionNew() const { return precisionNew_; }
     const std::string& PrecisionDerived() const { return precisionDerived_; }
@@ -58,6 +59,7 @@ private:
     std::string precisionNew_ = "SINGLE";
     std::string precisionDerived_ = "HIGHEST";
     std::unique_ptr<ostrel::LockManager> locks_;
+    ProgressSink progress_;
 };
 
 }  // namespace vel

@@ -9,14 +9,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/BandCellType.h"
-#include "platform/engine/BandWarper.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileSystemFreeSpace.h"
@@ -26,10 +24,13 @@
 #include "platform/engine/InputBlocks.h"
 #include "platform/engine/InputGridHeader.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/OutputGrid.h"
 #include "platform/engine/OutputPath.h"
 #include "platform/engine/OutputRoom.h"
 #include "platform/engine/OutputShape.h"
 #include "platform/engine/PartialFolder.h"
+#include "platform/engine/WarpIntoWriter.h"
+#include "platform/engine/WarpResources.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/InputDescriptionCheck.h"
 #include "platform/engine/prj/ProjBridge.h"
@@ -41,26 +42,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The output grid: its shape in the output system, and the type of the bands it is warped into.
-struct OutputGrid {
-    grid::GridSpec spec;
-    BandCellType band;
-    std::string wkt;
-};
-
 std::string WithReason(const std::string& what, const GdalErrorCapture& errors) {
     const std::string reason = errors.Failures();
     return reason.empty() ? what : what + ": " + reason;
 }
 
-// Most of a warp's memory is GDAL's block cache; unless the user sets its size,
-// the engine keeps it to a size that does not grow with the machine.
-constexpr GIntBig kDefaultBlockCacheBytes = 512LL << 20;
-
 void PrepareGdal() {
     static const bool prepared = [] {
         GDALAllRegister();
-        if (CPLGetConfigOption("GDAL_CACHEMAX", nullptr) == nullptr) GDALSetCacheMax64(kDefaultBlockCacheBytes);
         return true;
     }();
     (void)prepared;
@@ -122,60 +111,6 @@ OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const s
     return output;
 }
 
-// A band of output rows as an in-memory dataset that the warper fills.
-DatasetPtr MakeBand(const OutputGrid& output, int firstRow, int rowCount) {
-    GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-    DatasetPtr band(memory->Create("", output.spec.columns, rowCount, 1, output.band.type, nullptr));
-    double transform[6] = {output.spec.left, output.spec.cellSize, 0, output.spec.top - firstRow * output.spec.cellSize,
-                           0, -output.spec.cellSize};
-    band->SetGeoTransform(transform);
-    band->SetProjection(output.wkt.c_str());
-    band->GetRasterBand(1)->SetNoDataValue(output.band.noData);
-    return band;
-}
-
-// The cells of a warped band, copied out so that the writer can take them
-// while the next band is warped.
-struct BandCells {
-    int rows = 0;
-    std::vector<float> floats;
-    std::vector<std::int32_t> integers;
-};
-
-BandCells ReadBand(GDALDataset& band, grid::CellType type, const BandCellType& bandType) {
-    BandCells cells;
-    cells.rows = band.GetRasterYSize();
-    const std::size_t count = static_cast<std::size_t>(band.GetRasterXSize()) * cells.rows;
-    const bool isFloat = type == grid::CellType::Float;
-    void* data = nullptr;
-    if (isFloat) {
-        cells.floats.resize(count);
-        data = cells.floats.data();
-    } else {
-        cells.integers.resize(count);
-        data = cells.integers.data();
-    }
-    if (band.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, band.GetRasterXSize(), cells.rows, data, band.GetRasterXSize(),
-                                        cells.rows, isFloat ? GDT_Float32 : GDT_Int32, 0, 0) != CE_None) {
-        throw EngineError("Project: reading a warped band failed.");
-    }
-    if (!isFloat) ToWriterNoData(cells.integers, bandType);
-    return cells;
-}
-
-void WriteBand(grid::GridWriter& writer, const BandCells& cells) {
-    if (!cells.floats.empty()) {
-        writer.WriteRows(cells.rows, cells.floats.data());
-    } else {
-        writer.WriteRows(cells.rows, cells.integers.data());
-    }
-}
-
-// Bands of about kBandCells cells, and at least kMinimumBandRows rows.
-int BandRows(int columns) {
-    return std::max(GridProjector::kMinimumBandRows, static_cast<int>(GridProjector::kBandCells / std::max(1, columns)));
-}
-
 prj::ProjectionFile ReadSections(const std::string& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw EngineError("Project: the projection file " + path + " does not exist.");
@@ -197,6 +132,11 @@ void GridProjector::Project(const GridRequest& request, MessageList& out) {
 }
 
 void GridProjector::Project(const GridRequest& request, MessageList& out, const FreeSpace& freeSpace) {
+    Project(request, out, freeSpace, {});
+}
+
+void GridProjector::Project(const GridRequest& request, MessageList& out, const FreeSpace& freeSpace,
+                            const ProgressSink& progress) {
     PrepareGdal();
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
@@ -217,22 +157,8 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
         grid::GridWriter writer(partial.Path(), plan.spec);
         writer.SetProjectionText(std::move(prjAdf));
         companions.Prepare(writer, output.filename().string());
-        const int bandRows = BandRows(plan.spec.columns);
-        std::unique_ptr<BandWarper> warper;
-        // The writer takes one band while the next is warped: at most two
-        // bands of cells are held at a time.
-        std::future<void> writing;
-        for (int firstRow = 0; firstRow < plan.spec.rows; firstRow += bandRows) {
-            const int rowCount = std::min(bandRows, plan.spec.rows - firstRow);
-            DatasetPtr band = MakeBand(plan, firstRow, rowCount);
-            if (!warper) warper = std::make_unique<BandWarper>(*source, sourceWkt, *band, request.resampling, errors);
-            warper->Warp(*band);
-            auto cells = std::make_shared<BandCells>(ReadBand(*band, plan.spec.cellType, plan.band));
-            band.reset();
-            if (writing.valid()) writing.get();
-            writing = std::async(std::launch::async, [&writer, cells] { WriteBand(writer, *cells); });
-        }
-        if (writing.valid()) writing.get();
+        WarpIntoWriter({*source, sourceWkt, plan, request.resampling, PrepareWarpResources(plan.spec, *source)},
+                       writer, errors, progress);
         writer.Finish();
         valueTableRows = writer.ValueTableRows();
     }
@@ -242,6 +168,7 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
             " x " + std::to_string(plan.spec.rows) + " cells of " + CPLSPrintf("%.10g", plan.spec.cellSize) + ", " +
             GridRequest::MethodName(request.resampling) + " resampling.");
     companions.Complete(output, valueTableRows, out);
+    if (progress) progress(1.0);
 }
 
 }  // namespace vel

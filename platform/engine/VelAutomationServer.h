@@ -1,10 +1,12 @@
 #pragma once
 // The command engine's automation object: it runs one command line at a time
-// and keeps the variables those lines set. This is the whole contract between
-// the tool and the engine.
+// and keeps the variables those lines set. Command and GetVariable are the
+// whole contract between the tool and the engine; progress is our own addition.
 
 #include <memory>
 #include <string>
+
+#include "platform/engine/ProgressSink.h"
 
 namespace vel {
 
@@ -19,6 +21,13 @@ public:
     // The current value of an engine variable (".name" for a user variable,
     // "GROUP$NAME" for a describe value); empty when it is not set.
     virtual std::string GetVariable(const std::string& name) = 0;
+
+    // Our own extension of the contract: while a command runs, how far it has
+    // got, now and then (a Project Grid of a large grid from start to end).
+    // The sink is called on the thread that runs Command, between steps of
+    // the work, so a window may repaint there. An engine that cannot tell,
+    // or a caller that sets none, sees no change; an empty sink stops it.
+    virtual void SetProgressSink(ProgressSink sink) { (void)sink; }
 };
 
 // The one factory of engine objects; the host and the dialog both use it.

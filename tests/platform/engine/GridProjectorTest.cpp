@@ -217,6 +217,112 @@ TEST_F(GridProjectorTest, IntegerGridsKeepTheirBandTypeAndAgreeWithGdalwarp) {
     }
 }
 
+// ---------------------------------------------------------------- grids of several warp chunks
+
+constexpr const char* kAlbersPrjAdf =
+    "Projection    ALBERS\nDatum         NAD83\nSpheroid      GRS80\nUnits         METERS\nZunits        NO\n"
+    "Xshift        0.0\nYshift        0.0\nParameters    \n  29 30  0.0\n  45 30  0.0\n -96  0  0.0\n  23  0  0.0\n"
+    "0.0\n0.0\n";
+
+// A smooth float surface of size x size cells of 30 m, its upper-left corner at left, top.
+fs::path MakeSurface(const fs::path& folder, const char* prjAdf, int size, double left, double top) {
+    const grid::GridSpec spec{size, size, 30, left, top, grid::CellType::Float};
+    grid::GridWriter writer(folder, spec);
+    writer.SetProjectionText(prjAdf);
+    std::vector<float> cosines(static_cast<std::size_t>(size)), row(cosines.size());
+    for (int c = 0; c < size; ++c) cosines[static_cast<std::size_t>(c)] = std::cos(c * 0.04f);
+    for (int r = 0; r < size; ++r) {
+        const float wave = 50.0f * std::sin(r * 0.05f);
+        for (int c = 0; c < size; ++c) row[static_cast<std::size_t>(c)] = 1000.0f + wave * cosines[static_cast<std::size_t>(c)];
+        writer.WriteRows(1, row.data());
+    }
+    writer.Finish();
+    return folder;
+}
+
+std::vector<float> FloatCells(GDALDataset& dataset) {
+    const int w = dataset.GetRasterXSize(), h = dataset.GetRasterYSize();
+    std::vector<float> cells(static_cast<std::size_t>(w) * h);
+    EXPECT_EQ(dataset.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, cells.data(), w, h, GDT_Float32, 0, 0), CE_None);
+    return cells;
+}
+
+// How many chunks gdalwarp warped, from its debug lines (-multi names each one).
+std::size_t WarpedChunks(const std::string& debugOutput) {
+    std::size_t chunks = 0;
+    for (std::size_t at = debugOutput.find("Start chunk "); at != std::string::npos;
+         at = debugOutput.find("Start chunk ", at + 1)) {
+        ++chunks;
+    }
+    return chunks;
+}
+
+// The whole grid is one warp, cut into the chunks gdalwarp cuts it into: every
+// chunk resamples at the scale gdalwarp's does, so every cell agrees, the
+// edges of the data too, and with the interpolated transformation.
+TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) {
+    const std::string toGeographic = UtmToGeographic();
+    const std::string albersToUtm =
+        Write("albers.prj", "INPUT\nPROJECTION ALBERS\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n29 30 0\n45 30 0\n-96 0 0\n"
+                            "23 0 0\n0\n0\nOUTPUT\nPROJECTION UTM\nZONE 12\nUNITS METERS\nDATUM NAD83\nPARAMETERS\nEND\n");
+    const fs::path utm = MakeSurface(dir_ / "utm", kUtm13PrjAdf, 3000, 400000, 4500000);
+    // Near 110 degrees west, where the Albers grid lies turned against UTM's.
+    const fs::path albers = MakeSurface(dir_ / "albers", kAlbersPrjAdf, 3000, -1225000, 2019000);
+    const struct Case {
+        const char* name;
+        const fs::path& input;
+        const std::string& prj;
+        const char* method;
+    } cases[] = {
+        {"UTM to geographic, Nearest", utm, toGeographic, "NEAREST"},
+        {"UTM to geographic, Bilinear", utm, toGeographic, "BILINEAR"},
+        {"UTM to geographic, Cubic", utm, toGeographic, "CUBIC"},
+        {"Albers to UTM, Nearest", albers, albersToUtm, "NEAREST"},
+        {"Albers to UTM, Bilinear", albers, albersToUtm, "BILINEAR"},
+        {"Albers to UTM, Cubic", albers, albersToUtm, "CUBIC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto index = std::to_string(&c - cases);
+        const fs::path output = dir_ / ("out" + index);
+        ASSERT_EQ(Run("Project Grid " + c.input.string() + " " + output.string() + " " + c.prj + " " + c.method), 0)
+            << Lines();
+        const Dataset ours = Open(output);
+        ASSERT_TRUE(ours);
+        double t[6];
+        ours->GetGeoTransform(t);
+        const int w = ours->GetRasterXSize(), h = ours->GetRasterYSize();
+        const fs::path reference = dir_ / ("ref" + index + ".tif");
+        const std::string command = "gdalwarp -q --debug on -multi -wo NUM_THREADS=ALL_CPUS -r " +
+                                    std::string(GdalwarpMethod(c.method)) + " -t_srs " +
+                                    quarnet::testing::ShellQuote(ours->GetProjectionRef()) + " -te " + Number(t[0]) +
+                                    " " + Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) +
+                                    " -ts " + std::to_string(w) + " " + std::to_string(h) + " " + c.input.string() +
+                                    " " + reference.string() + " 2>&1";
+        const auto warped = quarnet::testing::RunCommand(command);
+        ASSERT_EQ(warped.status, 0) << command << "\n" << warped.output;
+        EXPECT_GE(WarpedChunks(warped.output), 2u) << "the grid fits in one chunk";
+        const Dataset theirs = Open(reference);
+        ASSERT_TRUE(theirs);
+        const float noData = static_cast<float>(ours->GetRasterBand(1)->GetNoDataValue());
+        ASSERT_EQ(static_cast<float>(theirs->GetRasterBand(1)->GetNoDataValue()), noData);
+        const std::vector<float> a = FloatCells(*ours), b = FloatCells(*theirs);
+        std::size_t valid = 0, different = 0, firstDifferent = a.size();
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            valid += b[i] != noData ? 1 : 0;
+            const bool agree = (a[i] == noData) == (b[i] == noData) &&
+                               (b[i] == noData || std::abs(a[i] - b[i]) <= 1e-6f * std::abs(b[i]));
+            if (!agree && different++ == 0) firstDifferent = i;
+        }
+        EXPECT_GT(valid, a.size() / 2);
+        EXPECT_EQ(different, 0u) << "of " << a.size() << " cells; the first at column " << firstDifferent % w
+                                 << ", row " << firstDifferent / w << ": " << a[firstDifferent % a.size()]
+                                 << " where gdalwarp has " << b[firstDifferent % b.size()];
+        fs::remove_all(output);
+        fs::remove(reference);
+    }
+}
+
 // ---------------------------------------------------------------- colour table
 
 TEST_F(GridProjectorTest, TheColourTableIsKept) {

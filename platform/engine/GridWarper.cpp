@@ -1,0 +1,99 @@
+#include "platform/engine/GridWarper.h"
+
+#include <cpl_string.h>
+#include <gdalwarper.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/engine/EngineError.h"
+
+namespace vel {
+namespace {
+
+double ErrorThreshold() {
+    const char* setting = std::getenv(GridWarper::kErrorThresholdVariable);
+    if (setting == nullptr || *setting == '\0') return GridWarper::kDefaultErrorThreshold;
+    return std::max(0.0, std::atof(setting));
+}
+
+GDALResampleAlg GdalMethod(Resampling resampling) {
+    switch (resampling) {
+        case Resampling::Bilinear: return GRA_Bilinear;
+        case Resampling::Cubic: return GRA_Cubic;
+        case Resampling::Nearest: break;
+    }
+    return GRA_NearestNeighbour;
+}
+
+// Called from the warp's threads, with the share of the whole grid done.
+int CPL_STDCALL FollowWarp(double complete, const char*, void* argument) {
+    auto* progress = static_cast<WarpProgress*>(argument);
+    double seen = progress->warped.load();
+    while (complete > seen && !progress->warped.compare_exchange_weak(seen, complete)) {
+    }
+    return progress->stop.load() ? FALSE : TRUE;
+}
+
+double* OneValue(double value) {
+    auto* values = static_cast<double*>(CPLMalloc(sizeof(double)));
+    values[0] = value;
+    return values;
+}
+
+int* BandOne() {
+    auto* bands = static_cast<int*>(CPLMalloc(sizeof(int)));
+    bands[0] = 1;
+    return bands;
+}
+
+}  // namespace
+
+GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDataset& destination,
+                       Resampling resampling, int threads)
+    : source_(source), destination_(destination), resampling_(resampling), threads_(threads) {
+    CPLStringList options;
+    options.SetNameValue("SRC_SRS", sourceWkt.c_str());
+    transformer_.reset(GDALCreateGenImgProjTransformer2(GDALDataset::ToHandle(&source),
+                                                        GDALDataset::ToHandle(&destination), options.List()));
+    if (!transformer_) throw EngineError("Project: no transformation between the input and the output system.");
+    const double threshold = ErrorThreshold();
+    if (threshold > 0) approximate_.reset(GDALCreateApproxTransformer(GDALGenImgProjTransform, transformer_.get(), threshold));
+}
+
+// The options gdalwarp gives a new output with a no-data value, and its
+// default working memory, so that GDAL cuts the grid as it cuts gdalwarp's.
+// Chunks without source cells are warped too, into no data: every cell of
+// the destination is written.
+bool GridWarper::Warp(WarpProgress& progress) {
+    GDALWarpOptions* options = GDALCreateWarpOptions();
+    options->hSrcDS = GDALDataset::ToHandle(&source_);
+    options->hDstDS = GDALDataset::ToHandle(&destination_);
+    options->nBandCount = 1;
+    options->panSrcBands = BandOne();
+    options->panDstBands = BandOne();
+    options->eResampleAlg = GdalMethod(resampling_);
+    options->pfnTransformer = approximate_ ? GDALApproxTransform : GDALGenImgProjTransform;
+    options->pTransformerArg = approximate_ ? approximate_.get() : transformer_.get();
+    options->pfnProgress = FollowWarp;
+    options->pProgressArg = &progress;
+    int hasNoData = 0;
+    const double sourceNoData = source_.GetRasterBand(1)->GetNoDataValue(&hasNoData);
+    if (hasNoData) options->padfSrcNoDataReal = OneValue(sourceNoData);
+    options->padfDstNoDataReal = OneValue(destination_.GetRasterBand(1)->GetNoDataValue());
+    options->papszWarpOptions = CSLSetNameValue(options->papszWarpOptions, "INIT_DEST", "NO_DATA");
+    if (threads_ > 0) {
+        options->papszWarpOptions =
+            CSLSetNameValue(options->papszWarpOptions, "NUM_THREADS", std::to_string(threads_).c_str());
+    }
+    GDALWarpOperation operation;
+    const bool ok = operation.Initialize(options) == CE_None &&
+                    operation.ChunkAndWarpMulti(0, 0, destination_.GetRasterXSize(), destination_.GetRasterYSize()) ==
+                        CE_None;
+    options->pTransformerArg = nullptr;  // owned here, not by the options
+    GDALDestroyWarpOptions(options);
+    return ok;
+}
+
+}  // namespace vel

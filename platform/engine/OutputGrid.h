@@ -1,0 +1,18 @@
+#pragma once
+// The output grid of a projection: its shape in the output system, the GDAL
+// type of the band it is warped into, and the output system itself.
+
+#include <string>
+
+#include "platform/engine/BandCellType.h"
+#include "platform/engine/grid/GridSpec.h"
+
+namespace vel {
+
+struct OutputGrid {
+    grid::GridSpec spec;
+    BandCellType band;
+    std::string wkt;
+};
+
+}  // namespace vel

@@ -1,0 +1,44 @@
+#pragma once
+// The threads and the GDAL block cache a warp is given, chosen from the size
+// of its grids and the machine. A small grid gets one thread or a few, since
+// starting every core costs it more than they save; a large one gets every
+// core. The cache needs to hold little more than the input blocks that
+// neighbouring chunks share: the warp reads each chunk's cells in one go.
+// A user's GDAL_NUM_THREADS and GDAL_CACHEMAX win over both.
+
+#include <gdal_priv.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/engine/grid/GridSpec.h"
+
+namespace vel {
+
+struct Machine {
+    int cpus = 1;
+    std::int64_t memoryBytes = 0;  // 0: not known
+};
+
+// Whether the user set GDAL's own settings (in the environment or GDAL's configuration).
+struct UserGdalSettings {
+    bool threads = false;     // GDAL_NUM_THREADS
+    bool blockCache = false;  // GDAL_CACHEMAX
+};
+
+struct WarpResources {
+    int threads = 0;                              // the warp's threads; 0 leaves them to GDAL_NUM_THREADS
+    std::optional<std::int64_t> blockCacheBytes;  // none leaves the cache to GDAL_CACHEMAX
+};
+
+inline constexpr std::int64_t kOutputCellsPerThread = 1 << 20;
+inline constexpr std::int64_t kSmallestBlockCache = 16LL << 20;
+inline constexpr std::int64_t kLargestBlockCache = 64LL << 20;
+
+WarpResources ChooseWarpResources(std::int64_t outputCells, std::int64_t inputBytes, const Machine& machine,
+                                  const UserGdalSettings& user);
+
+// For a run on this machine: its resources, GDAL's block cache set to them.
+WarpResources PrepareWarpResources(const grid::GridSpec& output, GDALDataset& input);
+
+}  // namespace vel
