@@ -4,7 +4,7 @@
 // starting every core costs it more than they save; a large one gets every
 // core. The cache needs to hold little more than the input blocks that
 // neighbouring chunks share: the warp reads each chunk's cells in one go.
-// A user's GDAL_NUM_THREADS and GDAL_CACHEMAX win over both.
+// A user's GDAL_NUM_THREADS and GDAL_CACHEMAX win.
 
 #include <gdal_priv.h>
 
@@ -35,8 +35,13 @@ inline constexpr std::int64_t kOutputCellsPerThread = 1 << 20;
 inline constexpr std::int64_t kSmallestBlockCache = 16LL << 20;
 inline constexpr std::int64_t kLargestBlockCache = 64LL << 20;
 
-WarpResources ChooseWarpResources(std::int64_t outputCells, std::int64_t inputBytes, const Machine& machine,
-                                  const UserGdalSettings& user);
+struct WarpSizes {
+    std::int64_t outputCells = 0;
+    std::int64_t inputCells = 0;
+    int inputCellBytes = 4;
+};
+
+WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine, const UserGdalSettings& user);
 
 // For a run on this machine: its resources, GDAL's block cache set to them.
 WarpResources PrepareWarpResources(const grid::GridSpec& output, GDALDataset& input);

@@ -1,0 +1,68 @@
+// The threads and the block cache of a warp follow the size of its grids and
+// the machine; a user's GDAL_NUM_THREADS and GDAL_CACHEMAX win.
+
+#include <cpl_conv.h>
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/engine/WarpResources.h"
+
+namespace vel {
+namespace {
+
+constexpr std::int64_t kMiB = 1 << 20;
+constexpr std::int64_t kGiB = 1LL << 30;
+
+TEST(WarpResources, ThreadsAndCacheFollowTheGridsAndTheMachine) {
+    const struct Case {
+        const char* name;
+        std::int64_t outputCells, inputCells;
+        int cellBytes;
+        Machine machine;
+        UserGdalSettings user;
+        int threads;
+        std::optional<std::int64_t> cache;
+    } cases[] = {
+        {"ASmallGridOneThreadAndALittleCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {}, 1, 16 * kMiB},
+        {"AMiddleGridAFewThreads", 2000 * 2000, 2000 * 2000, 4, {15, 24 * kGiB}, {}, 4, 16 * kMiB},
+        {"ALargeGridEveryCore", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {}, 15, 64 * kMiB},
+        {"NoMoreThreadsThanCores", 16000LL * 16000, 16000LL * 16000, 4, {2, 24 * kGiB}, {}, 2, 64 * kMiB},
+        {"TheCacheHoldsASmallInput", 8000LL * 8000, 3000 * 3000, 4, {15, 24 * kGiB}, {}, 15, 36000000},
+        {"ByteCellsNeedLess", 8000LL * 8000, 5000 * 5000, 1, {15, 24 * kGiB}, {}, 15, 25000000},
+        {"AMachineOfLittleMemory", 8000LL * 8000, 8000LL * 8000, 4, {4, 512 * kMiB}, {}, 4, 16 * kMiB},
+        {"TheUsersThreads", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {true, false}, 0, 64 * kMiB},
+        {"TheUsersCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {false, true}, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const WarpResources chosen = ChooseWarpResources({c.outputCells, c.inputCells, c.cellBytes}, c.machine, c.user);
+        EXPECT_EQ(chosen.threads, c.threads) << c.name;
+        EXPECT_EQ(chosen.blockCacheBytes, c.cache) << c.name;
+    }
+}
+
+// Once set for a run, GDAL's cache is the run's; a cache the user set stays.
+TEST(WarpResources, GdalsCacheIsSetUnlessTheUserSetIt) {
+    GDALAllRegister();
+    GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
+    GDALDataset* input = memory->Create("", 100, 100, 1, GDT_Float32, nullptr);
+    const grid::GridSpec output{100, 100, 1, 0, 0, grid::CellType::Float};
+    GDALSetCacheMax64(300 * kMiB);
+    CPLSetConfigOption("GDAL_CACHEMAX", "300");
+    CPLSetConfigOption("GDAL_NUM_THREADS", "3");
+    const WarpResources users = PrepareWarpResources(output, *input);
+    EXPECT_EQ(GDALGetCacheMax64(), 300 * kMiB);
+    EXPECT_FALSE(users.blockCacheBytes);
+    EXPECT_EQ(users.threads, 0) << "GDAL takes GDAL_NUM_THREADS itself";
+    CPLSetConfigOption("GDAL_CACHEMAX", nullptr);
+    CPLSetConfigOption("GDAL_NUM_THREADS", nullptr);
+    const WarpResources ours = PrepareWarpResources(output, *input);
+    EXPECT_EQ(GDALGetCacheMax64(), kSmallestBlockCache);
+    EXPECT_EQ(ours.blockCacheBytes, kSmallestBlockCache);
+    EXPECT_EQ(ours.threads, 1);
+    GDALClose(input);
+}
+
+}  // namespace
+}  // namespace vel
