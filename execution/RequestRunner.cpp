@@ -13,6 +13,7 @@
 #include "execution/ProcessingMode.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RemoteJobSubmitter.h"
+#include "execution/RequestProgress.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
@@ -129,7 +130,11 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
     float sum = 0;
     for (std::size_t r = 1; r <= n; ++r) {
         const std::string line = commandName + " " + requests[r - 1];
-        const int status = engine.Command(&messages, line);
+        int status = 0;
+        {
+            const RequestProgress telling(engine, services_.progress, 100.0 * static_cast<double>(r - 1) / n, 100.0 / n);
+            status = engine.Command(&messages, line);
+        }
         if (n > 1) {
             sum += step;
             const int percent = static_cast<int>(NumberService::RoundHalfEven(sum));

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "batch/BatchGridModel.h"
@@ -107,6 +108,45 @@ TEST_F(RequestRunnerTest, PercentagesOfABatch) {
     Run(Lines(200, "Grid a b c"));
     EXPECT_EQ(progressView_.labels[progressView_.labels.size() - 200], "Processing request... %");
     EXPECT_EQ(engine_.lines.size(), 3u + 1 + 8 + 1 + 200 + 1) << "the engine is called once per request and once more";
+}
+
+// What the engine tells of a request moves the bar through the request's
+// step, never back; the engine hears of no other request.
+TEST_F(RequestRunnerTest, TheEnginesProgressMovesTheBarThroughEachRequestsStep) {
+    const struct {
+        const char* name;
+        int requests;
+        std::vector<double> told;
+        std::vector<int> positions;
+        Lines labels;  // the last ones
+    } cases[] = {
+        {"ASingleRequest", 1, {0, 0.25, 0.5, 0.999, 1}, {25, 50, 99, 100}, {"Processing request..."}},
+        {"FourRequests", 4, {0, 0.5, 1}, {12, 25, 25, 37, 50, 50, 62, 75, 75, 87, 100, 100},
+         {"Processing request... 75%", "Processing request... 100%"}},
+        {"ThreeRequestsNeverBack", 3, {0.5, 0.999}, {16, 33, 33, 50, 66, 67, 83, 99, 100},
+         {"Processing request... 67%", "Processing request... 100%"}},
+        {"AnEngineThatTellsNothing", 2, {}, {50, 100}, {"Processing request... 50%", "Processing request... 100%"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        progressView_ = FakeProgress();
+        engine_.progressTold = c.told;
+        Lines sinkAfterEachLine;
+        engine_.onCommand = [&](const std::string&) { sinkAfterEachLine.push_back(engine_.sink ? "set" : "none"); };
+        EXPECT_EQ(Run(Lines(static_cast<std::size_t>(c.requests), "Grid a b c")), kRunSucceeded);
+        std::vector<int> moved;
+        for (int position : progressView_.positions) {
+            if (position != 0) moved.push_back(position);  // the bar's start when the window loads
+        }
+        EXPECT_EQ(moved, c.positions);
+        EXPECT_EQ(progressView_.barVisible, c.requests > 1 || !c.told.empty());
+        ASSERT_GE(progressView_.labels.size(), c.labels.size());
+        EXPECT_EQ(Lines(progressView_.labels.end() - static_cast<std::ptrdiff_t>(c.labels.size()), progressView_.labels.end()),
+                  c.labels);
+        EXPECT_EQ(sinkAfterEachLine.front(), "none") << "the precision line";
+        EXPECT_EQ(std::count(sinkAfterEachLine.begin(), sinkAfterEachLine.end(), "set"), c.requests);
+        EXPECT_FALSE(engine_.sink) << "emptied after the run";
+    }
 }
 
 TEST_F(RequestRunnerTest, AFailingMiddleRowFailsTheRunButEveryRowIsSent) {

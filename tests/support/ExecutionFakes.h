@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "execution/OutputView.h"
@@ -17,12 +18,16 @@ namespace quarnet::testing {
 
 using Lines = std::vector<std::string>;
 
-// An engine that records every line and answers from a script.
+// An engine that records every line and answers from a script; a Project
+// line tells the fractions of progress it is given to the sink that is set.
 class FakeEngine final : public vel::VelAutomationServer {
 public:
     int Command(vel::MessageList* messages, const std::string& line) override {
         lines.push_back(line);
         if (onCommand) onCommand(line);
+        if (sink && line.rfind("Project", 0) == 0) {
+            for (double fraction : progressTold) sink(fraction);
+        }
         const bool fails = line.find("fail") != std::string::npos;
         if (messages) {
             messages->Add("engine: " + line.substr(0, 20));
@@ -34,9 +39,12 @@ public:
         const auto found = variables.find(name);
         return found == variables.end() ? std::string() : found->second;
     }
+    void SetProgressSink(vel::ProgressSink newSink) override { sink = std::move(newSink); }
     std::map<std::string, std::string> variables;
     Lines lines;
     std::function<void(const std::string&)> onCommand;
+    std::vector<double> progressTold;
+    vel::ProgressSink sink;
 };
 
 class FakeProgress final : public ProgressView {

@@ -2,15 +2,20 @@
 //   vel -c LINE    runs one engine line
 //   vel run FILE   runs a script of engine lines, line by line
 // Each line is printed, then its message lines; the exit status is 0 only
-// when every line succeeded. A termination signal removes the output being
-// written and ends vel as the signal does.
+// when every line succeeded. When stderr is a terminal, a long line's progress
+// is shown there as GDAL's programs show it. A termination signal removes the
+// output being written and ends vel as the signal does.
+
+#include <unistd.h>
 
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/vel/TerminalProgress.h"
 
 namespace {
 
@@ -19,10 +24,11 @@ int Usage() {
     return 2;
 }
 
-bool RunLine(vel::VelAutomationServer& engine, const std::string& line) {
+bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::TerminalProgress* progress) {
     vel::MessageList messages;
-    std::cout << line << '\n';
+    std::cout << line << std::endl;  // before its progress
     const int status = engine.Command(&messages, line);
+    if (progress) progress->End();
     for (int i = 0; i < messages.Count(); ++i) std::cout << "  " << messages.Element(i) << '\n';
     return status == 0;
 }
@@ -34,7 +40,13 @@ int main(int argc, char** argv) {
     const std::string mode = argv[1];
     vel::RemovePartialOutputsOnTermination();
     const auto engine = vel::CreateVelAutomationServer();
-    if (mode == "-c") return RunLine(*engine, argv[2]) ? 0 : 1;
+    std::optional<vel::TerminalProgress> progress;
+    if (isatty(STDERR_FILENO)) {
+        progress.emplace(std::cerr);
+        engine->SetProgressSink([&progress](double fraction) { progress->Tell(fraction); });
+    }
+    vel::TerminalProgress* shown = progress ? &*progress : nullptr;
+    if (mode == "-c") return RunLine(*engine, argv[2], shown) ? 0 : 1;
     if (mode != "run") return Usage();
     std::ifstream script(argv[2]);
     if (!script) {
@@ -46,7 +58,7 @@ int main(int argc, char** argv) {
     while (std::getline(script, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(' ') == std::string::npos) continue;
-        allSucceeded = RunLine(*engine, line) && allSucceeded;
+        allSucceeded = RunLine(*engine, line, shown) && allSucceeded;
     }
     return allSucceeded ? 0 : 1;
 }
