@@ -18,17 +18,20 @@ namespace vel {
 namespace {
 
 constexpr std::chrono::milliseconds kProgressInterval{50};
-// Progress is told when it has grown by this much, and at the end.
+// Progress is told when it has grown by this much.
 constexpr double kProgressStep = 0.001;
+// The share of the run that warping and writing the rows take; what is left
+// (the grid's last files, flushing it to the disk) comes after.
+constexpr double kRowsShare = 0.99;
 
-// Warped and written count alike: each is half of the work that is told.
+// Warped and written count alike: each is half of the rows' share.
 class ProgressReport {
 public:
     ProgressReport(const ProgressSink& sink, int rows) : sink_(sink), rows_(rows) {}
 
     void Tell(double warped, int rowsWritten) {
         if (!sink_) return;
-        const double fraction = 0.5 * warped + 0.5 * rowsWritten / rows_;
+        const double fraction = kRowsShare * (0.5 * warped + 0.5 * rowsWritten / rows_);
         if (fraction < told_ + kProgressStep) return;
         told_ = fraction;
         sink_(fraction);

@@ -3,7 +3,8 @@
 // warp (GridWarper), whose finished rows go to the writer strip by strip, top
 // first, while the warp goes on, so that no copy of the grid is held. The
 // warp runs on threads of its own; the calling thread writes the strips and
-// tells progress between them, from the share warped and the rows written.
+// tells progress between them, from the share warped and the rows written
+// (up to 0.99: the run finishes the grid after).
 
 #include <string>
 
