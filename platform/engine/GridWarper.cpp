@@ -59,7 +59,9 @@ GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDa
                                                         GDALDataset::ToHandle(&destination), options.List()));
     if (!transformer_) throw EngineError("Project: no transformation between the input and the output system.");
     const double threshold = ErrorThreshold();
-    if (threshold > 0) approximate_.reset(GDALCreateApproxTransformer(GDALGenImgProjTransform, transformer_.get(), threshold));
+    if (threshold > 0) {
+        approximate_.reset(GDALCreateApproxTransformer(GDALGenImgProjTransform, transformer_.get(), threshold));
+    }
 }
 
 // The options gdalwarp gives a new output with a no-data value, and its

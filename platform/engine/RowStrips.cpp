@@ -57,14 +57,16 @@ void RowStrips::CopyInto(Filling& filling, const CellWindow& window) {
     for (int row = top; row < bottom; ++row) {
         const auto* from = static_cast<const GByte*>(window.data) + (row - window.top) * window.lineSpacing;
         const std::size_t at = static_cast<std::size_t>(row - strip.firstRow) * columns_ + window.left;
-        void* to = isFloat ? static_cast<void*>(strip.floats.data() + at) : static_cast<void*>(strip.integers.data() + at);
+        void* to = isFloat ? static_cast<void*>(strip.floats.data() + at)
+                           : static_cast<void*>(strip.integers.data() + at);
         GDALCopyWords64(from, window.type, static_cast<int>(window.pixelSpacing), to, type, 4, window.width);
     }
     filling.written += static_cast<std::size_t>(bottom - top) * window.width;
 }
 
 void RowStrips::PassOnFinished() {
-    for (auto next = filling_.find(next_); next != filling_.end() && next->second.written >= next->second.strip.CellCount();
+    const auto finished = [](const Filling& filling) { return filling.written >= filling.strip.CellCount(); };
+    for (auto next = filling_.find(next_); next != filling_.end() && finished(next->second);
          next = filling_.find(next_)) {
         Strip strip = std::move(next->second.strip);
         filling_.erase(next);

@@ -13,7 +13,8 @@ Machine ThisMachine() { return {std::max(1, CPLGetNumCPUs()), static_cast<std::i
 bool IsSet(const char* option) { return CPLGetConfigOption(option, nullptr) != nullptr; }
 
 int ThreadsFor(std::int64_t outputCells, int cpus) {
-    const std::int64_t wanted = (std::max<std::int64_t>(outputCells, 1) + kOutputCellsPerThread - 1) / kOutputCellsPerThread;
+    const std::int64_t wanted =
+        (std::max<std::int64_t>(outputCells, 1) + kOutputCellsPerThread - 1) / kOutputCellsPerThread;
     return static_cast<int>(std::min<std::int64_t>(wanted, std::max(1, cpus)));
 }
 
@@ -28,7 +29,9 @@ std::int64_t BlockCacheFor(std::int64_t inputBytes, std::int64_t memoryBytes) {
 WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine, const UserGdalSettings& user) {
     WarpResources resources;
     if (!user.threads) resources.threads = ThreadsFor(sizes.outputCells, machine.cpus);
-    if (!user.blockCache) resources.blockCacheBytes = BlockCacheFor(sizes.inputCells * sizes.inputCellBytes, machine.memoryBytes);
+    if (!user.blockCache) {
+        resources.blockCacheBytes = BlockCacheFor(sizes.inputCells * sizes.inputCellBytes, machine.memoryBytes);
+    }
     return resources;
 }
 

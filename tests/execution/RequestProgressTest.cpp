@@ -33,7 +33,8 @@ void MakeGrid(const fs::path& folder, int size) {
     for (int top = 0; top < size; top += 64) {
         const int count = std::min(64, size - top);
         for (int r = 0; r < count; ++r) {
-            std::fill_n(rows.begin() + static_cast<std::ptrdiff_t>(r) * size, size, static_cast<float>((top + r) % 101));
+            const auto row = rows.begin() + static_cast<std::ptrdiff_t>(r) * size;
+            std::fill_n(row, size, static_cast<float>((top + r) % 101));
         }
         writer.WriteRows(count, rows.data());
     }

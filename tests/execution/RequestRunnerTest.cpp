@@ -140,9 +140,9 @@ TEST_F(RequestRunnerTest, TheEnginesProgressMovesTheBarThroughEachRequestsStep) 
         }
         EXPECT_EQ(moved, c.positions);
         EXPECT_EQ(progressView_.barVisible, c.requests > 1 || !c.told.empty());
-        ASSERT_GE(progressView_.labels.size(), c.labels.size());
-        EXPECT_EQ(Lines(progressView_.labels.end() - static_cast<std::ptrdiff_t>(c.labels.size()), progressView_.labels.end()),
-                  c.labels);
+        const Lines& labels = progressView_.labels;
+        ASSERT_GE(labels.size(), c.labels.size());
+        EXPECT_EQ(Lines(labels.end() - static_cast<std::ptrdiff_t>(c.labels.size()), labels.end()), c.labels);
         EXPECT_EQ(sinkAfterEachLine.front(), "none") << "the precision line";
         EXPECT_EQ(std::count(sinkAfterEachLine.begin(), sinkAfterEachLine.end(), "set"), c.requests);
         EXPECT_FALSE(engine_.sink) << "emptied after the run";

@@ -230,10 +230,10 @@ fs::path MakeSurface(const fs::path& folder, const char* prjAdf, int size, doubl
     grid::GridWriter writer(folder, spec);
     writer.SetProjectionText(prjAdf);
     std::vector<float> cosines(static_cast<std::size_t>(size)), row(cosines.size());
-    for (int c = 0; c < size; ++c) cosines[static_cast<std::size_t>(c)] = std::cos(c * 0.04f);
+    for (std::size_t c = 0; c < cosines.size(); ++c) cosines[c] = std::cos(static_cast<float>(c) * 0.04f);
     for (int r = 0; r < size; ++r) {
         const float wave = 50.0f * std::sin(r * 0.05f);
-        for (int c = 0; c < size; ++c) row[static_cast<std::size_t>(c)] = 1000.0f + wave * cosines[static_cast<std::size_t>(c)];
+        for (std::size_t c = 0; c < row.size(); ++c) row[c] = 1000.0f + wave * cosines[c];
         writer.WriteRows(1, row.data());
     }
     writer.Finish();
@@ -262,9 +262,10 @@ std::size_t WarpedChunks(const std::string& debugOutput) {
 // edges of the data too, and with the interpolated transformation.
 TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) {
     const std::string toGeographic = UtmToGeographic();
-    const std::string albersToUtm =
-        Write("albers.prj", "INPUT\nPROJECTION ALBERS\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n29 30 0\n45 30 0\n-96 0 0\n"
-                            "23 0 0\n0\n0\nOUTPUT\nPROJECTION UTM\nZONE 12\nUNITS METERS\nDATUM NAD83\nPARAMETERS\nEND\n");
+    const std::string albersToUtm = Write("albers.prj",
+                                          "INPUT\nPROJECTION ALBERS\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                                          "29 30 0\n45 30 0\n-96 0 0\n23 0 0\n0\n0\n"
+                                          "OUTPUT\nPROJECTION UTM\nZONE 12\nUNITS METERS\nDATUM NAD83\nPARAMETERS\nEND\n");
     const fs::path utm = MakeSurface(dir_ / "utm", kUtm13PrjAdf, 3000, 400000, 4500000);
     // Near 110 degrees west, where the Albers grid lies turned against UTM's.
     const fs::path albers = MakeSurface(dir_ / "albers", kAlbersPrjAdf, 3000, -1225000, 2019000);

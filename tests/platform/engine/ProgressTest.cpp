@@ -41,7 +41,8 @@ protected:
                                   "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
     }
     void Listen() {
-        engine_.SetProgressSink([this](double fraction) { reports_.push_back({fraction, std::this_thread::get_id()}); });
+        engine_.SetProgressSink(
+            [this](double fraction) { reports_.push_back({fraction, std::this_thread::get_id()}); });
     }
     std::vector<Report> reports_;
 };
@@ -49,8 +50,8 @@ protected:
 TEST_F(ProgressTest, AProjectionTellsItsProgressFromNoughtToOneOnTheThreadThatRunsIt) {
     const fs::path input = Grid("in", 3000);
     Listen();
-    ASSERT_EQ(Run("Project Grid " + input.string() + " " + (dir_ / "out").string() + " " + ToGeographic() + " CUBIC"), 0)
-        << Lines();
+    const std::string output = (dir_ / "out").string();
+    ASSERT_EQ(Run("Project Grid " + input.string() + " " + output + " " + ToGeographic() + " CUBIC"), 0) << Lines();
     ASSERT_GE(reports_.size(), 3u);
     EXPECT_EQ(reports_.front().fraction, 0.0);
     EXPECT_EQ(reports_.back().fraction, 1.0);
@@ -73,7 +74,8 @@ TEST_F(ProgressTest, OtherLinesAFailedRunAndAnEmptiedSinkTellNothingMore) {
     for (const Report& report : reports_) EXPECT_LT(report.fraction, 1.0) << "a failed run never ends at 1";
     reports_.clear();
     engine_.SetProgressSink({});
-    EXPECT_EQ(Run("Project Grid " + input.string() + " " + (dir_ / "out").string() + " " + ToGeographic()), 0) << Lines();
+    const std::string output = (dir_ / "out").string();
+    EXPECT_EQ(Run("Project Grid " + input.string() + " " + output + " " + ToGeographic()), 0) << Lines();
     EXPECT_TRUE(reports_.empty());
 }
 

@@ -49,7 +49,9 @@ CommandResult RunOnATerminal(const std::vector<std::string>& argv) {
     CommandResult result;
     if (child < 0) return result;
     char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) result.output.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
     int status = 0;
     waitpid(child, &status, 0);
     close(terminal);
