@@ -154,11 +154,12 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     PartialFolder partial(output);
     std::optional<std::size_t> valueTableRows;
     {
+        const WarpResources resources = PrepareWarpResources(plan.spec, *source);
         grid::GridWriter writer(partial.Path(), plan.spec);
+        if (resources.threads > 0) writer.SetEncodingThreads(resources.threads);
         writer.SetProjectionText(std::move(prjAdf));
         companions.Prepare(writer, output.filename().string());
-        WarpIntoWriter({*source, sourceWkt, plan, request.resampling, PrepareWarpResources(plan.spec, *source)},
-                       writer, errors, progress);
+        WarpIntoWriter({*source, sourceWkt, plan, request.resampling, resources}, writer, errors, progress);
         writer.Finish();
         valueTableRows = writer.ValueTableRows();
     }

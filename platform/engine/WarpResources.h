@@ -1,5 +1,5 @@
 #pragma once
-// The threads and the GDAL block cache a warp is given, chosen from the size
+// The threads and the GDAL block cache a run is given, chosen from the size
 // of its grids and the machine. A small grid gets one thread or a few, since
 // starting every core costs it more than they save; a large one gets every
 // core. The cache needs to hold little more than the input blocks that
@@ -27,8 +27,11 @@ struct UserGdalSettings {
 };
 
 struct WarpResources {
-    int threads = 0;                              // the warp's threads; 0 leaves them to GDAL_NUM_THREADS
-    std::optional<std::int64_t> blockCacheBytes;  // none leaves the cache to GDAL_CACHEMAX
+    // The warp's threads and the writer's encoding threads; 0 leaves the warp
+    // to GDAL_NUM_THREADS and the writer to its own choice.
+    int threads = 0;
+    // None leaves the cache to GDAL_CACHEMAX.
+    std::optional<std::int64_t> blockCacheBytes;
 };
 
 inline constexpr std::int64_t kOutputCellsPerThread = 1 << 20;
