@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 
 #include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
 #include "cli/BundledEngine.h"
+#include "cli/CommandLineRemote.h"
 #include "cli/ConsoleErrorReporter.h"
 #include "cli/ConsoleOutputView.h"
 #include "cli/ConsoleProgressView.h"
@@ -36,14 +38,14 @@ constexpr int kUsage = 2;
 
 int Usage(std::ostream& err) {
     err << "usage: quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [--method M] [--cellsize N]\n"
-           "                   [--x N --y N] [--instance ID]\n"
-           "       quarnet run --script FILE [--instance ID]\n";
+           "                   [--x N --y N] [--instance ID] [--at TIME]\n"
+           "       quarnet run --script FILE [--instance ID] [--at TIME]\n";
     return kUsage;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, std::string>& options) {
     static const char* known[] = {"--type", "--in", "--out", "--prj", "--method", "--cellsize", "--x", "--y",
-                                  "--script", "--instance"};
+                                  "--script", "--instance", "--at"};
     for (std::size_t i = 0; i < args.size(); i += 2) {
         bool isKnown = false;
         for (const char* option : known) isKnown |= args[i] == option;
@@ -154,9 +156,12 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     RunResultReporter reporter(boxes, outputView, pointer, settings);
     const auto engine = BundledEngine().CreateServer();
     vel::MessageList messages;
+    CommandLineRemote remote(store, settings, registry, boxes, std::cin, out,
+                             {options["--at"], options.count("--instance") == 0, ::isatty(STDIN_FILENO) != 0,
+                              BundledEngine().Folder()});
     const ProjectRunResult run =
-        RunProject({RunServices{boxes, progress, reporter, settings, registry, numbers, nullptr, nullptr, nullptr,
-                                BundledEngine().Folder()},
+        RunProject({RunServices{boxes, progress, reporter, settings, registry, numbers, remote.Factory(), nullptr,
+                                nullptr, BundledEngine().Folder()},
                     *engine, messages, grid, *requests});
     if (run.result == kRunSucceeded) {
         for (const auto& line : run.outputLines) out << line << '\n';

@@ -43,7 +43,8 @@ struct DialogServices {
     std::function<std::shared_ptr<vel::VelAutomationServer>()> createEngine;
     // The running catalog application, told what a run changed; may be none.
     std::function<CatalogApplication*()> catalog;
-    RemoteJobSubmitter* remote = nullptr;
+    // Makes the remote submitter when a run goes to a server; may be none.
+    std::function<std::unique_ptr<RemoteJobSubmitter>()> createRemote;
     // The engine that stands in when no installed one is registered.
     std::string bundledEngineFolder;
     // Input selection: a new dataset browser (made on the first browse and

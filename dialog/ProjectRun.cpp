@@ -3,6 +3,7 @@
 #include "common/ResourceLibrary.h"
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
+#include "ui/MessageBoxService.h"
 
 namespace quarnet {
 namespace {
@@ -12,14 +13,20 @@ constexpr std::int32_t kTitleId = 21;
 constexpr int kRefreshWord = 1;
 constexpr int kRefreshKind = 4;
 
-// Locks only for a local run; a remote job's requests carry none.
+// Asks nothing: the runner shows the processing mode's warning itself, once.
+class SilentBoxes final : public MessageBoxService {
+public:
+    MessageAnswer Show(const MessageBox&) override { return MessageAnswer::Ok; }
+};
+
+// Locks for a run that goes anywhere: a local run takes them itself, a remote
+// job takes them on the node around its requests.
 LockList LocksOf(const ProjectRunOptions& options, const std::vector<std::string>& requests) {
     LockList locks;
     const RunServices& services = options.services;
-    if (GetProcessingMode(services.settings, services.registry, services.boxes, services.bundledEngineFolder) !=
-        kProcessLocally) {
-        return locks;
-    }
+    SilentBoxes silent;
+    const int mode = GetProcessingMode(services.settings, services.registry, silent, services.bundledEngineFolder);
+    if (mode != kProcessLocally && mode != kProcessRemotely) return locks;
     BuildLockList(options.grid, locks);
     DowngradeLocks(locks, requests, "SCHEMAWRITE", "READ", 1, 2);
     return locks;

@@ -1,8 +1,9 @@
 #pragma once
 // One run of Project requests: what the dialog's OK and `quarnet run` both
-// do once the requests are checked, formed and finished (FinishRequests). A
-// local run takes the data locks of the grid's columns, and the runner sends
-// the requests; the outcome is the run result.
+// do once the requests are checked, formed and finished (FinishRequests). The
+// data locks of the grid's columns are taken around a local run, and go with
+// a remote job as its lock lines; the runner sends the requests; the outcome
+// is the run result.
 
 #include <string>
 #include <vector>

@@ -60,7 +60,7 @@ void QuarnetDialog::PressOK() {
         }
         RunServices run{services_.boxes,    services_.progress, services_.results,
                         services_.settings, services_.registry, services_.numbers,
-                        services_.remote,   services_.catalog ? services_.catalog() : nullptr,
+                        services_.createRemote, services_.catalog ? services_.catalog() : nullptr,
                         nullptr,            services_.bundledEngineFolder};
         vel::VelAutomationServer* engine = EngineObject();
         if (engine == nullptr) throw std::logic_error("the dialog has no engine object to run the requests");

@@ -31,6 +31,8 @@ public:
     // 0 when the job was accepted and requestId is set; else an error status.
     virtual int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
                           const std::string& jobTitle) = 0;
+    // The server's own words for the last refusal, when it gave any.
+    virtual std::string ServerReason() const { return {}; }
 };
 
 class PasswordConverter {

@@ -1,9 +1,7 @@
 #include "execution/RemoteJobs.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <map>
 
 #include "common/ResourceLibrary.h"
 #include "datasets/RegistryAccess.h"
@@ -13,6 +11,8 @@
 #include "execution/PrecisionCommand.h"
 #include "execution/RemoteComponents.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/remote/JobHistory.h"
+#include "platform/remote/ServerMessages.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 
@@ -23,27 +23,6 @@ constexpr int kAccepted = 0;
 constexpr int kRefused = 2;
 constexpr const char* kNotSet = "-99";
 
-// The server's errors, one message pair per status, as the remote components word them.
-const std::map<int, std::pair<const char*, const char*>>& ServerErrors() {
-    static const std::map<int, std::pair<const char*, const char*>> errors = {
-        {-1102, {"The server's job queue is full.", "Try again when some of your jobs have finished."}},
-        {-1100, {"The server could not start the job.", "Check the server's engine installation."}},
-        {-231, {"The execution time is in the past.", "Choose a later time in the scheduling dialog."}},
-        {-230, {"The execution time is not valid.", "Choose a time in the scheduling dialog."}},
-        {-140, {"The job holds no commands.", "Add at least one request and try again."}},
-        {-102, {"The user login was refused by the server.", "Check the login of the server connection."}},
-        {-101, {"The password was refused by the server.", "Enter the password of the server connection again."}},
-        {-100, {"The server refused the connection.", "Check the server name and instance of the connection."}},
-        {-65, {"The server did not answer in time.", ""}},
-        {-15, {"The server instance was not found.", "Check the server instance of the connection."}},
-        {-13, {"The server was not found on the network.", "Check the server name and the network."}},
-        {-12, {"The job could not be sent to the server.", "Check the network connection and try again."}},
-        {-10, {"The server is not running.", "Ask the server's administrator to start it."}},
-        {-9, {"The server does not accept jobs from this workstation.", "Ask the server's administrator for access."}},
-    };
-    return errors;
-}
-
 std::string CurrentTime() {
     const std::time_t now = std::time(nullptr);
     char text[32];
@@ -51,25 +30,14 @@ std::string CurrentTime() {
     return text;
 }
 
-// The user's documents folder as the desktop names it, else ~/Documents.
-std::filesystem::path UserDocumentsFolder() {
-    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents == '/') return documents;
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path homeDir = home ? home : "/tmp";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::ifstream dirs((config && *config ? std::filesystem::path(config) : homeDir / ".config") / "user-dirs.dirs");
-    std::string line;
-    while (std::getline(dirs, line)) {
-        const std::string key = "XDG_DOCUMENTS_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) value = homeDir.string() + value.substr(5);
-        if (!value.empty() && value[0] == '/') return value;
-    }
-    return homeDir / "Documents";
-}
-
 }  // namespace
+
+RemoteJobs::RemoteJobs(std::unique_ptr<RemoteComponents> components, const ToolSettings& settings,
+                       const RegistryAccess& registry, MessageBoxService& boxes)
+    : ownedComponents_(std::move(components)), components_(*ownedComponents_), settings_(settings),
+      registry_(registry), boxes_(boxes) {}
+
+RemoteJobs::~RemoteJobs() = default;
 
 int RemoteJobs::SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer& engine,
                                 const std::vector<std::string>& requests, const std::string& title,
@@ -98,7 +66,7 @@ int RemoteJobs::SubmitRemoteJob(const std::string& commandName, vel::VelAutomati
     ConnectToServer(server, *job);
     const int status = job->SubmitJob(requestId, commands, executionTime, "Zandrel Job - " + title);
     if (status != 0) {
-        ShowServerError(status);
+        ShowServerError(status, job->ServerReason());
         return kRefused;
     }
     RecordScheduledJob(requestId, title.empty() ? commandName : title, server, executionTime);
@@ -144,24 +112,18 @@ bool RemoteJobs::ConvertPathsToUnc(vel::VelAutomationServer& engine, std::vector
     return true;
 }
 
-void RemoteJobs::ShowServerError(int status) {
-    const auto& errors = ServerErrors();
-    const auto found = errors.find(status);
-    const auto [first, second] = found != errors.end()
-                                     ? found->second
-                                     : std::pair<const char*, const char*>{"The geoprocessing server refused the job.", ""};
+void RemoteJobs::ShowServerError(int status, const std::string& reason) {
+    const auto [first, second] = zandrel::remote::ServerErrorText(status);
     MessageBox box;
     box.title = "Geoprocessing server error";
-    box.text = std::string(first) + kMessageLineBreak + second;
+    box.text = first + kMessageLineBreak + second;
+    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + "The server says: " + reason;
     boxes_.Show(box);
 }
 
 std::filesystem::path RemoteJobs::HistoryFile() const {
-    const std::string personal = registry_.ReadRegistryValue(settings::kShellFoldersKey, settings::kPersonal, "0");
-    // Without the desktop's value the user's real documents folder stands in.
-    const std::filesystem::path folder = personal != "0" && !personal.empty() ? std::filesystem::path(personal)
-                                                                              : UserDocumentsFolder();
-    return folder / "DorvixJobs.zdr";
+    return zandrel::remote::JobHistoryFile(
+        registry_.ReadRegistryValue(settings::kShellFoldersKey, settings::kPersonal, "0"));
 }
 
 void RemoteJobs::RecordScheduledJob(long requestId, const std::string& title, const std::string& connection,

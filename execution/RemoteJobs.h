@@ -5,6 +5,7 @@
 // logged, shown or put into a message, a command line or the history.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ public:
     RemoteJobs(RemoteComponents& components, const ToolSettings& settings, const RegistryAccess& registry,
                MessageBoxService& boxes)
         : components_(components), settings_(settings), registry_(registry), boxes_(boxes) {}
+    // The same, owning its components.
+    RemoteJobs(std::unique_ptr<RemoteComponents> components, const ToolSettings& settings,
+               const RegistryAccess& registry, MessageBoxService& boxes);
+    ~RemoteJobs() override;
 
     int SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer& engine,
                         const std::vector<std::string>& requests, const std::string& title,
@@ -31,7 +36,8 @@ public:
     bool ConnectToServer(const std::string& connection, ServerJob& job);
     // Rewrites every drive path; false (and the list dropped) when a drive has no network form.
     bool ConvertPathsToUnc(vel::VelAutomationServer& engine, std::vector<std::string>& commands);
-    void ShowServerError(int status);
+    // The server's reason, when it gave one, follows the message pair.
+    void ShowServerError(int status, const std::string& reason = "");
     void RecordScheduledJob(long requestId, const std::string& title, const std::string& connection,
                             const std::string& executionTime);
 
@@ -39,6 +45,7 @@ public:
     std::filesystem::path HistoryFile() const;
 
 private:
+    std::unique_ptr<RemoteComponents> ownedComponents_;
     RemoteComponents& components_;
     const ToolSettings& settings_;
     const RegistryAccess& registry_;

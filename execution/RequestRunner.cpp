@@ -20,6 +20,7 @@
 #include "platform/objects/LockManager.h"
 #include "projection/TextHelpers.h"
 #include "ui/MessageBoxService.h"
+#include "ui/WarningBox.h"
 
 namespace quarnet {
 namespace {
@@ -40,6 +41,14 @@ bool HasWarning(const vel::MessageList& messages) {
 }
 
 std::string RowHeader(int row, bool failed) { return "Row: " + std::to_string(row) + (failed ? " failed:" : " succeeded:"); }
+
+// A mode the runner does not know would otherwise end the run as a success
+// that ran nothing.
+void ShowUnknownMode(MessageBoxService& boxes, int mode) {
+    ShowWarning(boxes, "The setting ProcessRemotely of the section Dorvix is " + std::to_string(mode) +
+                           ": it must be 1 (process remotely) or 0 (process locally). Nothing was run." +
+                           kMessageLineBreak + "Choose how to process in the Remote Processing tool and try again.");
+}
 
 }  // namespace
 
@@ -70,13 +79,14 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
     const int mode = GetProcessingMode(services_.settings, services_.registry, services_.boxes, services_.bundledEngineFolder);
     if (mode == kNoEngine) return kRunFailed;
     if (mode == kProcessRemotely) {
-        result = services_.remote != nullptr
-                     ? services_.remote->SubmitRemoteJob(commandName, engine, requests, title, lockList, requestId)
-                     : kRunFailed;
+        result = SubmitRemotely(commandName, engine, requests, title, lockList, requestId);
     } else if (mode == kProcessLocally) {
         if (!RunLocally(commandName, engine, messages, requests, lockList, result, lastFailedRow)) return kRunFailed;
         RefreshCatalog(requests, refreshWord, refreshKind);
         services_.progress.Close();
+    } else {
+        ShowUnknownMode(services_.boxes, mode);
+        return kRunFailed;
     }
     if (title.empty()) title = commandName;
     if (services_.settings.Read(settings::kRemoteSection, settings::kProcessRemotely, "0") != "1") {
@@ -90,6 +100,19 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
         services_.boxes.Show(notice);
     }
     return result;
+}
+
+int RequestRunner::SubmitRemotely(const std::string& commandName, vel::VelAutomationServer& engine,
+                                  const std::vector<std::string>& requests, const std::string& title,
+                                  const LockList& lockList, long& requestId) {
+    const std::unique_ptr<RemoteJobSubmitter> remote = services_.createRemote ? services_.createRemote() : nullptr;
+    if (!remote) {
+        ShowWarning(services_.boxes, "Remote processing is not available here: nothing was sent." +
+                                         std::string(kMessageLineBreak) +
+                                         "Turn off Process remotely in the Remote Processing tool to run locally.");
+        return kRunFailed;
+    }
+    return remote->SubmitRemoteJob(commandName, engine, requests, title, lockList, requestId);
 }
 
 // False when the locks were refused: then nothing was sent.

@@ -3,6 +3,8 @@
 // progress window, the precision line and one engine line per request, the
 // engine's messages collected, the catalog refreshed and the outcome reported.
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,8 @@ struct RunServices {
     const ToolSettings& settings;
     const RegistryAccess& registry;
     const NumberService& numbers;
-    RemoteJobSubmitter* remote = nullptr;
+    // Makes the remote submitter when a run goes to a server; may be none.
+    std::function<std::unique_ptr<RemoteJobSubmitter>()> createRemote;
     CatalogApplication* catalog = nullptr;
     CatalogHold* catalogHold = nullptr;
     std::string bundledEngineFolder;  // see GetProcessingMode
@@ -64,6 +67,9 @@ public:
     const std::vector<std::string>& OutputLines() const { return output_; }
 
 private:
+    int SubmitRemotely(const std::string& commandName, vel::VelAutomationServer& engine,
+                       const std::vector<std::string>& requests, const std::string& title, const LockList& lockList,
+                       long& requestId);
     bool RunLocally(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
                     const std::vector<std::string>& requests, const LockList& lockList, int& result,
                     int& lastFailedRow);

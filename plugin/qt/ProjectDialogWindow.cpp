@@ -1,5 +1,8 @@
 #include "plugin/qt/ProjectDialogWindow.h"
 
+#include "execution/RemoteJobSubmitter.h"
+#include "execution/ServerRemoteComponents.h"
+#include "execution/qt/QtSchedulingDialog.h"
 #include "platform/host/HostHook.h"
 #include "plugin/ZrQuarnet.h"
 #include "plugin/qt/ToolLibraryServices.h"
@@ -45,7 +48,11 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
             zandrel::HostHook* hook = ZrQuarnet::LibraryHook();
             return hook != nullptr ? hook->Application() : nullptr;
         },
-        nullptr,
+        [&services, this] {
+            return CreateRemoteSubmitter(services.Settings(), services.Registry(), services.Boxes(),
+                                         [this] { return std::make_unique<QtSchedulingDialog>(&window_); },
+                                         services.Engine().Folder());
+        },
         services.Engine().Folder(),
         [this] { return std::make_unique<HostDatasetBrowser>(&window_); },
         &nameFilter_,

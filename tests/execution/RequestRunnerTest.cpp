@@ -16,6 +16,7 @@
 #include "execution/OutputView.h"
 #include "execution/ProgressView.h"
 #include "execution/ProgressWindow.h"
+#include "execution/RemoteJobSubmitter.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
 #include "execution/ToolErrorReporter.h"
@@ -181,21 +182,62 @@ TEST_F(RequestRunnerTest, WarningsAndDecimalCommas) {
     EXPECT_EQ(engine_.lines.back(), "Project Grid /d/a.b /o/a warn 2.5") << "the engine gets points";
 }
 
+// A submitter that records what the runner hands it and accepts the job.
+class RecordingSubmitter final : public RemoteJobSubmitter {
+public:
+    explicit RecordingSubmitter(Lines& sent) : sent_(sent) {}
+    int SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer&, const Lines& requests,
+                        const std::string&, const Lines& locks, long& requestId) override {
+        for (const auto& request : requests) sent_.push_back(commandName + " " + request);
+        sent_.insert(sent_.end(), locks.begin(), locks.end());
+        requestId = 5150;
+        return 0;
+    }
+
+private:
+    Lines& sent_;
+};
+
 TEST_F(RequestRunnerTest, ProcessingModes) {
-    settings_.Write("Dorvix", "ProcessRemotely", "2");
-    EXPECT_EQ(Run({"Grid a b c"}), kRunSucceeded);
-    EXPECT_TRUE(engine_.lines.empty());
-    EXPECT_TRUE(boxes_.Shown().empty());
-
-    settings_.Write("Dorvix", "ProcessRemotely", "-1");
+    Lines submitted;
+    int made = 0;
+    const std::function<std::unique_ptr<RemoteJobSubmitter>()> submitter = [&] {
+        ++made;
+        return std::make_unique<RecordingSubmitter>(submitted);
+    };
+    const struct {
+        const char* name;
+        const char* mode;
+        bool withSubmitter;
+        int result;
+        const char* says;  // the start of the one message shown, or null for none
+    } cases[] = {
+        {"remote, with a submitter", "1", true, kRunSucceeded, "Your job (request ID# 5150) is being processed remotely."},
+        {"remote, nothing to submit with", "1", false, kRunFailed, "Remote processing is not available here"},
+        {"a mode the runner does not know", "2", true, kRunFailed, "The setting ProcessRemotely of the section Dorvix is 2:"},
+        {"a negative mode it does not know", "-7", true, kRunFailed, "The setting ProcessRemotely of the section Dorvix is -7:"},
+        {"no engine and no remote setting", "-1", true, kRunFailed, "No local installation of the command engine"},
+    };
     store_.SetValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Ostrel\\Korvane\\Workstation\\8.0", "SourceDir", "/nowhere/engine");
-    EXPECT_EQ(Run({"Grid a b c"}), kRunFailed);
-    EXPECT_TRUE(engine_.lines.empty());
-    ASSERT_EQ(boxes_.Shown().size(), 1u);
-    EXPECT_EQ(boxes_.Last().title, ResText(25004));
-
-    settings_.Write("Dorvix", "ProcessRemotely", "1");
-    EXPECT_EQ(Run({"Grid a b c"}), kRunFailed) << "no remote submitter here";
+    for (const auto& c : cases) {
+        boxes_.Clear();
+        engine_.lines.clear();
+        submitted.clear();
+        made = 0;
+        settings_.Write("Dorvix", "ProcessRemotely", c.mode);
+        RequestRunner runner(RunServices{boxes_, progress_, reporter_, settings_, registry_, numbers_,
+                                         c.withSubmitter ? submitter : nullptr, nullptr, nullptr, ""});
+        std::string title = ResText(21);
+        EXPECT_EQ(runner.RunRequests("Project", engine_, messages_, {"Grid a b c"}, title, nullptr, {"LOCKMANAGER b SET WRITE"}, 1, 4),
+                  c.result)
+            << c.name;
+        EXPECT_TRUE(engine_.lines.empty()) << c.name << ": nothing runs locally";
+        ASSERT_EQ(boxes_.Shown().size(), 1u) << c.name;
+        EXPECT_EQ(boxes_.Last().text.rfind(c.says, 0), 0u) << c.name << ": " << boxes_.Last().text;
+        const bool submits = std::string(c.mode) == "1" && c.withSubmitter;
+        EXPECT_EQ(made, submits ? 1 : 0) << c.name << ": the submitter is made for a remote run only";
+        EXPECT_EQ(submitted, submits ? (Lines{"Project Grid a b c", "LOCKMANAGER b SET WRITE"}) : Lines{}) << c.name;
+    }
 }
 
 TEST_F(RequestRunnerTest, RefusedLocksSendNothingAndOpenNoWindow) {

@@ -1,0 +1,95 @@
+#include "execution/ServerRemoteComponents.h"
+
+#include <filesystem>
+
+#include "datasets/DatasetFiles.h"
+#include "datasets/RegistryAccess.h"
+#include "datasets/SettingNames.h"
+#include "execution/RemoteJobs.h"
+#include "platform/remote/JobHistory.h"
+#include "platform/remote/PasswordConverter.h"
+
+namespace quarnet {
+namespace {
+
+class SlurmJob final : public ServerJob {
+public:
+    explicit SlurmJob(zandrel::remote::ServerJobSetup setup) : job_(std::move(setup)) {}
+    void SetServerName(const std::string& name) override { job_.SetServerName(name); }
+    void SetServerInstance(const std::string& instance) override { job_.SetServerInstance(instance); }
+    void SetEngineKind(const std::string& kind) override { job_.SetEngineKind(kind); }
+    void SetUserLogin(const std::string& login) override { job_.SetUserLogin(login); }
+    void SetUserPassword(const std::string& password) override { job_.SetUserPassword(password); }
+    int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
+                  const std::string& jobTitle) override {
+        return job_.SubmitJob(requestId, commands, executionTime, jobTitle);
+    }
+    std::string ServerReason() const override { return job_.ServerReason(); }
+
+private:
+    zandrel::remote::SlurmServerJob job_;
+};
+
+class SodiumConverter final : public PasswordConverter {
+public:
+    std::string Net2Mem(const std::string& storedPassword) override { return converter_.Net2Mem(storedPassword); }
+
+private:
+    zandrel::remote::PasswordConverter converter_;
+};
+
+// Without a scheduling dialog to ask, the schedule counts as cancelled.
+class NoScheduling final : public SchedulingDialog {
+public:
+    void SetConnection(const std::string& connection) override { connection_ = connection; }
+    std::string Connection() const override { return connection_; }
+    void Show() override {}
+    std::string ExecutionTime() const override { return {}; }
+
+private:
+    std::string connection_;
+};
+
+// The engine's program sits in bin/ beside the lib/ folder of its library.
+std::string EngineProgramOf(const std::string& engineFolder) {
+    if (engineFolder.empty()) return "vel";
+    const std::filesystem::path program = std::filesystem::path(engineFolder).parent_path() / "bin" / "vel";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(program, ec) ? program.string() : std::string("vel");
+}
+
+}  // namespace
+
+std::unique_ptr<SchedulingDialog> ServerRemoteComponents::CreateSchedulingDialog() {
+    if (scheduling_) {
+        if (auto dialog = scheduling_()) return dialog;
+    }
+    return std::make_unique<NoScheduling>();
+}
+
+std::unique_ptr<ServerJob> ServerRemoteComponents::CreateServerJob() { return std::make_unique<SlurmJob>(setup_); }
+
+std::unique_ptr<PasswordConverter> ServerRemoteComponents::CreatePasswordConverter() {
+    return std::make_unique<SodiumConverter>();
+}
+
+zandrel::remote::ServerJobSetup ServerJobSetupFor(const RegistryAccess& registry, const std::string& engineFolder) {
+    const std::string installed =
+        registry.ReadRegistryValue(settings::kEngineInstallKey, settings::kSourceDir, settings::kSourceDirDefault);
+    const bool isInstalled = installed != settings::kSourceDirDefault && IsExistingFolder(installed);
+    zandrel::remote::ServerJobSetup setup;
+    setup.jobsFolder = zandrel::remote::JobsFolder(
+        registry.ReadRegistryValue(settings::kShellFoldersKey, settings::kPersonal, "0"));
+    setup.engineProgram = EngineProgramOf(isInstalled ? installed : engineFolder);
+    return setup;
+}
+
+std::unique_ptr<RemoteJobSubmitter> CreateRemoteSubmitter(const ToolSettings& settings, const RegistryAccess& registry,
+                                                          MessageBoxService& boxes, SchedulingDialogFactory scheduling,
+                                                          const std::string& engineFolder) {
+    return std::make_unique<RemoteJobs>(
+        std::make_unique<ServerRemoteComponents>(std::move(scheduling), ServerJobSetupFor(registry, engineFolder)),
+        settings, registry, boxes);
+}
+
+}  // namespace quarnet

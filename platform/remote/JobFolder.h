@@ -1,0 +1,30 @@
+#pragma once
+// The folder of one job under the jobs folder, named after the time it was
+// made and a random part: the job's command files and Slurm's output files
+// go there. A folder whose job was not accepted is removed again.
+
+#include <filesystem>
+#include <string>
+
+namespace zandrel::remote {
+
+class JobFolder {
+public:
+    explicit JobFolder(const std::filesystem::path& jobsFolder);
+    ~JobFolder();
+    JobFolder(const JobFolder&) = delete;
+    JobFolder& operator=(const JobFolder&) = delete;
+
+    bool Made() const { return !path_.empty(); }
+    const std::string& Failure() const { return failure_; }
+    const std::filesystem::path& Path() const { return path_; }
+    // The job was accepted: the folder stays.
+    void Keep() { kept_ = true; }
+
+private:
+    std::filesystem::path path_;
+    std::string failure_;
+    bool kept_ = false;
+};
+
+}  // namespace zandrel::remote

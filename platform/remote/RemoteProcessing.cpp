@@ -1,0 +1,142 @@
+#include "platform/remote/RemoteProcessing.h"
+
+#include <algorithm>
+
+#include "common/AsciiText.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/remote/PasswordConverter.h"
+#include "platform/remote/RemoteError.h"
+#include "platform/remote/ServerStatus.h"
+#include "platform/remote/SlurmRestApi.h"
+
+namespace zandrel::remote {
+namespace {
+
+constexpr int kInvalidJobId = 2017;
+
+std::string RefusalOfText(const char* field, const std::string& text) {
+    if (quarnet::HasControlCharacter(text)) return std::string("the ") + field + " holds a control character";
+    return {};
+}
+
+void Check(const std::string& refusal) {
+    if (!refusal.empty()) throw RemoteError(refusal);
+}
+
+}  // namespace
+
+RemoteProcessing::RemoteProcessing(registry::RegistryStore& store, const PasswordConverter& converter,
+                                   const HttpClient& http, std::string extraInstanceKey)
+    : store_(store), converter_(converter), http_(http), extraInstanceKey_(std::move(extraInstanceKey)),
+      settings_(RemoteSettings::Load(store)) {}
+
+void RemoteProcessing::AddConnection(ServerConnection connection, const std::string& token) {
+    Check(RemoteSettings::RefusalOfName(connection.name));
+    if (!SlurmRestApi::IsServerAddress(connection.serverName)) {
+        throw RemoteError("the server name " + quarnet::ShowControlCharacters(connection.serverName) +
+                          " is not an http:// or https:// address");
+    }
+    Check(RefusalOfText("partition", connection.serverInstance));
+    Check(RefusalOfText("user login", connection.userLogin));
+    if (quarnet::IsBlank(connection.userLogin)) throw RemoteError("the connection needs a user login");
+    if (token.find_first_of(" \t\r\n") != std::string::npos || quarnet::HasControlCharacter(token)) {
+        throw RemoteError("the token holds blanks or control characters");
+    }
+    auto& connections = settings_.connections;
+    const auto existing = std::find_if(connections.begin(), connections.end(), [&](const ServerConnection& c) {
+        return quarnet::EqualsIgnoreCase(c.name, connection.name);
+    });
+    const bool known = existing != connections.end();
+    if (token.empty() && !known) throw RemoteError("the connection " + connection.name + " needs a token");
+    connection.password = token.empty() ? existing->password : converter_.Protect(token);
+    if (known) {
+        connection.name = existing->name;
+        *existing = connection;
+    } else {
+        connections.push_back(connection);
+    }
+    if (settings_.selectedServer.empty()) settings_.selectedServer = connection.name;
+    Commit();
+}
+
+void RemoteProcessing::RemoveConnection(const std::string& name) {
+    const std::string removed = Existing(name).name;
+    auto& connections = settings_.connections;
+    connections.erase(std::remove_if(connections.begin(), connections.end(),
+                                     [&](const ServerConnection& c) { return c.name == removed; }),
+                      connections.end());
+    if (quarnet::EqualsIgnoreCase(settings_.selectedServer, removed)) settings_.selectedServer.clear();
+    Commit();
+}
+
+void RemoteProcessing::SelectServer(const std::string& name) {
+    settings_.selectedServer = Existing(name).name;
+    Commit();
+}
+
+void RemoteProcessing::SetScheduleJobs(bool schedule) {
+    settings_.scheduleJobs = schedule;
+    Commit();
+}
+
+void RemoteProcessing::SetProcessRemotely(bool remote) {
+    settings_.processRemotely = remote;
+    Commit();
+}
+
+void RemoteProcessing::Commit() {
+    settings_.Save(store_);
+    settings_.ApplyToRunningHosts(store_);
+    if (!extraInstanceKey_.empty() && store_.KeyExists(extraInstanceKey_)) settings_.ApplyTo(store_, extraInstanceKey_);
+}
+
+const ServerConnection& RemoteProcessing::Existing(const std::string& name) const {
+    const ServerConnection* connection = settings_.Find(name);
+    if (connection == nullptr) throw RemoteError("there is no server connection " + quarnet::ShowControlCharacters(name));
+    return *connection;
+}
+
+SlurmEndpoint RemoteProcessing::EndpointOf(const ServerConnection& connection) const {
+    return {connection.serverName, connection.userLogin, converter_.Net2Mem(connection.password)};
+}
+
+std::filesystem::path RemoteProcessing::HistoryFile() const { return JobHistoryFile(PersonalFolderValue(store_)); }
+
+std::vector<JobRow> RemoteProcessing::Jobs() const {
+    std::vector<JobRow> rows;
+    for (const auto& record : ReadJobHistory(HistoryFile())) rows.push_back(RowOf(record));
+    return rows;
+}
+
+JobRow RemoteProcessing::RowOf(const HistoryRecord& record) const {
+    JobRow row{record, {}, {}};
+    const ServerConnection* connection = settings_.Find(record.connection);
+    if (connection == nullptr) {
+        row.problem = "the connection " + record.connection + " is no longer defined";
+        return row;
+    }
+    const SlurmAnswer answer = SlurmRestApi(EndpointOf(*connection), http_).Job(record.requestId);
+    if (answer.slurmError == kInvalidJobId) {
+        row.problem = "the server no longer lists the job";
+    } else if (answer.status != status::kAccepted) {
+        row.problem = answer.reason;
+    } else {
+        row.state = JobStateOf(answer.body);
+        if (row.state.state.empty()) row.problem = "the server no longer lists the job";
+    }
+    return row;
+}
+
+int RemoteProcessing::CancelJob(long requestId, std::string& reason) const {
+    const auto records = ReadJobHistory(HistoryFile());
+    const auto record = std::find_if(records.rbegin(), records.rend(),
+                                     [&](const HistoryRecord& r) { return r.requestId == requestId; });
+    if (record == records.rend()) {
+        throw RemoteError("job " + std::to_string(requestId) + " is not in the job history " + HistoryFile().string());
+    }
+    const SlurmAnswer answer = SlurmRestApi(EndpointOf(Existing(record->connection)), http_).Cancel(requestId);
+    reason = answer.reason;
+    return answer.status;
+}
+
+}  // namespace zandrel::remote

@@ -1,0 +1,56 @@
+#pragma once
+// A client of Slurm's REST daemon (slurmrestd, API v0.0.38) with JWT
+// authentication: the user name and token go in the X-SLURM-USER-NAME and
+// X-SLURM-USER-TOKEN headers of each request and nowhere else.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "platform/remote/HttpClient.h"
+
+namespace zandrel::remote {
+
+struct SlurmEndpoint {
+    std::string baseUrl;  // http://host:port or https://host:port[/prefix]
+    std::string user;
+    std::string token;
+};
+
+struct SlurmAnswer {
+    int status = 0;       // 0, or one of ServerStatus.h
+    nlohmann::json body;  // the answer's document, when there was one
+    std::string reason;   // the server's (or the transport's) own words, never the token
+    int slurmError = 0;   // the first Slurm error number of the answer, 0 when none
+};
+
+class SlurmRestApi {
+public:
+    static constexpr const char* kApiPath = "/slurm/v0.0.38/";
+
+    SlurmRestApi(SlurmEndpoint endpoint, const HttpClient& http) : endpoint_(std::move(endpoint)), http_(http) {}
+
+    // What the checks before any request find: an address that is not one,
+    // no user, no token. Status 0 when a request can be sent.
+    SlurmAnswer Ready() const;
+
+    SlurmAnswer Submit(const nlohmann::json& job) const;
+    SlurmAnswer Job(long id) const;
+    SlurmAnswer Cancel(long id) const;
+    SlurmAnswer Ping() const;
+
+    // Whether the address is one this client sends to: http or https, no blanks.
+    static bool IsServerAddress(const std::string& baseUrl);
+    // The expiry a JWT token states (its "exp"), 0 when it states none that can be read.
+    static long TokenExpiry(const std::string& token);
+
+private:
+    SlurmAnswer Call(const std::string& method, const std::string& path, const std::string& body) const;
+    SlurmAnswer Interpret(const HttpReply& reply) const;
+    std::string WithoutToken(std::string text) const;
+
+    SlurmEndpoint endpoint_;
+    const HttpClient& http_;
+};
+
+}  // namespace zandrel::remote

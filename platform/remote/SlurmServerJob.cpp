@@ -1,0 +1,80 @@
+#include "platform/remote/SlurmServerJob.h"
+
+#include <fstream>
+
+#include "common/AsciiText.h"
+#include "platform/remote/ExecutionTime.h"
+#include "platform/remote/JobFolder.h"
+#include "platform/remote/JobSubmission.h"
+#include "platform/remote/JobTasks.h"
+#include "platform/remote/ServerStatus.h"
+#include "platform/remote/SlurmRestApi.h"
+
+namespace zandrel::remote {
+namespace {
+
+bool WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const auto& line : lines) out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
+                              const std::string& jobTitle) {
+    reason_.clear();
+    if (!quarnet::EqualsIgnoreCase(engineKind_, kEngineKind)) {
+        return Refuse(status::kJobRefused, "the cluster runs the " + std::string(kEngineKind) + " engine only");
+    }
+    if (CountRequests(commands) == 0) return Refuse(status::kNoCommands, "the job holds no request");
+    const std::time_t now = std::time(nullptr);
+    const ExecutionTime start = ExecutionTime::Parse(executionTime, now);
+    if (start.Status() != status::kAccepted) return Refuse(start.Status(), "the execution time is " + executionTime);
+    const HttpClient http(setup_.timeouts);
+    const SlurmRestApi api({serverName_, user_, token_}, http);
+    if (const SlurmAnswer ready = api.Ready(); ready.status != status::kAccepted) {
+        return Refuse(ready.status, ready.reason);
+    }
+
+    const bool array = setup_.batchForm == BatchForm::JobArray && CountRequests(commands) > 1;
+    const std::vector<std::vector<std::string>> tasks = array ? SplitIntoTasks(commands)
+                                                              : std::vector<std::vector<std::string>>{commands};
+    JobFolder folder(setup_.jobsFolder);
+    if (!folder.Made()) return Refuse(status::kJobFolderFailed, folder.Failure());
+    folder_ = folder.Path();
+    if (!WriteCommandFiles(tasks)) return Refuse(status::kJobFolderFailed, "the job's command files cannot be written in " + folder_.string());
+
+    JobSpec spec;
+    spec.name = jobTitle;
+    spec.partition = partition_;
+    spec.engineProgram = setup_.engineProgram;
+    spec.folder = folder_;
+    spec.tasks = static_cast<int>(tasks.size());
+    spec.beginTime = start.SlurmBeginTime(std::time(nullptr));
+    const SlurmAnswer answer = api.Submit(JobSubmission(spec));
+    const auto id = answer.body.find("job_id");
+    if (answer.status != status::kAccepted || id == answer.body.end() || !id->is_number_integer()) {
+        return Refuse(answer.status != status::kAccepted ? answer.status : status::kNotSent, answer.reason);
+    }
+    folder.Keep();
+    requestId = id->get<long>();
+    executionTime = start.LocalText();
+    return status::kAccepted;
+}
+
+int SlurmServerJob::Refuse(int status, const std::string& reason) {
+    reason_ = reason;
+    return status;
+}
+
+bool SlurmServerJob::WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks) {
+    if (tasks.size() == 1) return WriteLines(CommandFile(folder_), tasks.front());
+    for (std::size_t t = 0; t < tasks.size(); ++t) {
+        if (!WriteLines(TaskCommandFile(folder_, static_cast<int>(t + 1)), tasks[t])) return false;
+    }
+    return true;
+}
+
+}  // namespace zandrel::remote

@@ -1,0 +1,62 @@
+#pragma once
+// The host family's server job object on a Slurm cluster: ServerName is the
+// base address of the cluster's REST daemon, ServerInstance the partition,
+// UserLogin the Slurm user and UserPassword the token. SubmitJob writes the
+// job's command files into a folder of its own under the jobs folder (which
+// the nodes must see at the same path) and submits a job that runs the
+// engine on them; the request ID is Slurm's job ID.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/remote/HttpClient.h"
+
+namespace zandrel::remote {
+
+// A batch of several requests: one task per request (a job array, spread
+// over the nodes), or all of them one after the other in one job.
+enum class BatchForm { JobArray, OneJob };
+
+struct ServerJobSetup {
+    std::filesystem::path jobsFolder;
+    std::string engineProgram;
+    BatchForm batchForm = BatchForm::JobArray;
+    HttpTimeouts timeouts;
+};
+
+class SlurmServerJob {
+public:
+    static constexpr const char* kEngineKind = "VEL";
+
+    explicit SlurmServerJob(ServerJobSetup setup) : setup_(std::move(setup)) {}
+
+    void SetServerName(const std::string& name) { serverName_ = name; }
+    void SetServerInstance(const std::string& instance) { partition_ = instance; }
+    void SetEngineKind(const std::string& kind) { engineKind_ = kind; }
+    void SetUserLogin(const std::string& login) { user_ = login; }
+    void SetUserPassword(const std::string& token) { token_ = token; }
+
+    // 0 when Slurm accepted the job (requestId set, executionTime made the
+    // local date and time it starts, or empty for at once); else a status
+    // of ServerStatus.h and the reason in ServerReason.
+    int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
+                  const std::string& jobTitle);
+
+    // The server's or the job folder's words for the last refusal.
+    const std::string& ServerReason() const { return reason_; }
+    // The folder of the last accepted job.
+    const std::filesystem::path& LastJobFolder() const { return folder_; }
+
+private:
+    int Refuse(int status, const std::string& reason);
+    bool WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks);
+
+    ServerJobSetup setup_;
+    std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_;
+    std::string reason_;
+    std::filesystem::path folder_;
+};
+
+}  // namespace zandrel::remote
