@@ -59,6 +59,8 @@ HttpReply HttpClient::Send(const HttpRequest& request) const {
     }
     curl_slist* list = nullptr;
     for (const auto& header : request.headers) list = curl_slist_append(list, header.c_str());
+    // No "Expect: 100-continue" wait before a larger body.
+    list = curl_slist_append(list, "Expect:");
     const std::unique_ptr<curl_slist, HeaderListDeleter> headers(list);
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());

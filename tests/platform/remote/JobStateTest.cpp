@@ -1,0 +1,53 @@
+#include "platform/remote/JobState.h"
+
+#include <gtest/gtest.h>
+
+namespace zandrel::remote {
+namespace {
+
+using nlohmann::json;
+
+json Record(long id, const char* state, const char* reason, json task = nullptr, const char* pending = "") {
+    return {{"job_id", id},        {"job_state", state},          {"state_reason", reason},
+            {"array_task_id", task}, {"array_task_string", pending}, {"standard_output", "/w/job-" + std::to_string(id) + ".out"}};
+}
+
+// The shapes of slurmrestd's answers to GET job/{id}, as the local cluster gives them.
+TEST(JobState, OfTheAnswersOfTheJobQuery) {
+    const struct {
+        const char* name;
+        json answer;
+        const char* state;
+        const char* reason;
+        int tasks, finished;
+    } cases[] = {
+        {"waiting for its time", {{"jobs", {Record(2, "PENDING", "BeginTime")}}}, "PENDING", "BeginTime", 1, 0},
+        {"running", {{"jobs", {Record(3, "RUNNING", "None")}}}, "RUNNING", "", 1, 0},
+        {"completed", {{"jobs", {Record(3, "COMPLETED", "None")}}}, "COMPLETED", "", 1, 1},
+        {"failed", {{"jobs", {Record(3, "FAILED", "NonZeroExitCode")}}}, "FAILED", "", 1, 1},
+        {"cancelled while it waited", {{"jobs", {Record(2, "CANCELLED", "BeginTime")}}}, "CANCELLED", "", 1, 1},
+        {"an array not started", {{"jobs", {Record(4, "PENDING", "BeginTime", nullptr, "1-8")}}}, "PENDING", "BeginTime", 8, 0},
+        {"an array partly running",
+         {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "5-6"), Record(5, "COMPLETED", "None", 1),
+                    Record(6, "RUNNING", "None", 2), Record(7, "RUNNING", "None", 3), Record(8, "COMPLETED", "None", 4)}}},
+         "RUNNING", "", 6, 2},
+        {"an array done",
+         {{"jobs", {Record(4, "COMPLETED", "None", 3), Record(5, "COMPLETED", "None", 1), Record(6, "COMPLETED", "None", 2)}}},
+         "COMPLETED", "", 3, 3},
+        {"an array with a failed task",
+         {{"jobs", {Record(4, "COMPLETED", "None", 3), Record(5, "FAILED", "NonZeroExitCode", 1), Record(6, "COMPLETED", "None", 2)}}},
+         "FAILED", "", 3, 3},
+        {"a job the server no longer lists", {{"jobs", json::array()}}, "", "", 1, 0},
+    };
+    for (const auto& c : cases) {
+        const JobState job = JobStateOf(c.answer);
+        EXPECT_EQ(job.state, c.state) << c.name;
+        EXPECT_EQ(job.reason, c.reason) << c.name;
+        EXPECT_EQ(job.tasks, c.tasks) << c.name;
+        EXPECT_EQ(job.finished, c.finished) << c.name;
+    }
+    EXPECT_EQ(JobStateOf(cases[0].answer).output, "/w/job-2.out");
+}
+
+}  // namespace
+}  // namespace zandrel::remote
