@@ -1,0 +1,245 @@
+// The server job object, the job list and cancelling, and zandrel-remote, on
+// the local Slurm cluster, with the real engine running the jobs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/remote/ExecutionTime.h"
+#include "platform/remote/JobSubmission.h"
+#include "platform/remote/ServerStatus.h"
+#include "platform/remote/SlurmRestApi.h"
+#include "platform/remote/SlurmServerJob.h"
+#include "tests/support/GdalReadBack.h"
+#include "tests/support/LocalCluster.h"
+#include "tests/support/RemoteTestSetup.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
+
+namespace zandrel::remote {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quarnet::testing;
+using Lines = std::vector<std::string>;
+
+const LocalCluster& Cluster() { return LocalCluster::Get(); }
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+class SlurmClusterTest : public ::testing::Test {
+protected:
+    void SetUp() override { QUARNET_REQUIRE_CLUSTER(); }
+
+    SlurmServerJob Job(BatchForm form = BatchForm::JobArray, const std::string& token = "") const {
+        ServerJobSetup setup;
+        setup.jobsFolder = setup_.documents / "DorvixJobs";
+        setup.engineProgram = std::string(QUARNET_BIN_DIR) + "/vel";
+        setup.batchForm = form;
+        SlurmServerJob job(setup);
+        job.SetServerName(Cluster().Url());
+        job.SetServerInstance(Cluster().Partition());
+        job.SetEngineKind("VEL");
+        job.SetUserLogin(Cluster().User());
+        job.SetUserPassword(token.empty() ? Cluster().Token() : token);
+        return job;
+    }
+    std::string Request(const fs::path& input, const fs::path& output) const {
+        return "Project Grid " + input.string() + " " + output.string() + " " + setup_.prj.string() + " Bilinear # # #";
+    }
+    // The same request run by the engine here, for comparison.
+    fs::path ProjectedHere(const std::string& name) const {
+        const fs::path output = setup_.workspace / name;
+        vel::MessageList messages;
+        EXPECT_EQ(vel::CreateVelAutomationServer()->Command(&messages, Request(setup_.input, output)), 0);
+        return output;
+    }
+
+    TempDir dir_;
+    RemoteTestSetup setup_{dir_.Path()};
+};
+
+TEST_F(SlurmClusterTest, AJobRunsTheEngineOnItsCommandFileAndTheGridAppears) {
+    const fs::path output = setup_.workspace / "remote";
+    const Lines commands = {"LOCKMANAGER " + setup_.input.string() + " SET READ", "Precision Single Highest",
+                            Request(setup_.input, output), "LOCKMANAGER " + setup_.input.string() + " CLEAR READ"};
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime;
+    ASSERT_EQ(job.SubmitJob(id, commands, executionTime, "Zandrel Job - Quarnet"), 0) << job.ServerReason();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(executionTime, "") << "at once";
+    EXPECT_EQ(Cluster().WaitForEnd(id), "COMPLETED");
+
+    EXPECT_EQ(CountCellsWithGdal(output), CountCellsWithGdal(ProjectedHere("here"))) << "the same grid as here";
+    const fs::path folder = job.LastJobFolder();
+    EXPECT_EQ(folder.parent_path(), setup_.documents / "DorvixJobs");
+    std::string expected;
+    for (const auto& line : commands) expected += line + "\n";
+    EXPECT_EQ(ReadText(CommandFile(folder)), expected);
+    const std::string log = ReadText(folder / ("job-" + std::to_string(id) + ".out"));
+    EXPECT_NE(log.find("LOCKMANAGER: READ lock set on " + setup_.input.string()), std::string::npos) << log;
+    EXPECT_NE(log.find("projected to " + output.string()), std::string::npos) << log;
+
+    const std::string shown = RunCommand(Cluster().WithConf("scontrol show job -o " + std::to_string(id))).output;
+    EXPECT_NE(shown.find("JobName=Zandrel Job - Quarnet "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Partition=" + Cluster().Partition()), std::string::npos);
+    const std::string script = RunCommand(Cluster().WithConf("scontrol write batch_script " + std::to_string(id) + " -")).output;
+    EXPECT_EQ(script.rfind("#!/bin/bash\n", 0), 0u) << script;
+    EXPECT_EQ(script.find("Project Grid"), std::string::npos) << "the commands are in their file, not the script";
+    EXPECT_EQ(script.find(Cluster().Token()), std::string::npos);
+    for (const auto& file : FilesIn(setup_.documents)) {
+        EXPECT_EQ(ReadText(file).find(Cluster().Token()), std::string::npos) << file;
+    }
+}
+
+// One task per request, each with its own command file and locks: the
+// tasks run side by side and every grid appears.
+TEST_F(SlurmClusterTest, ABatchIsAJobArrayWithATaskPerRequest) {
+    Lines sets, requests, clears, outputs;
+    for (const char* name : {"a", "b", "c"}) {
+        const fs::path input = setup_.InputCopy(std::string("in_") + name);
+        const fs::path output = setup_.workspace / (std::string("out_") + name);
+        sets.push_back("LOCKMANAGER " + output.string() + " SET WRITE");
+        requests.push_back(Request(input, output));
+        clears.push_back("LOCKMANAGER " + output.string() + " CLEAR WRITE");
+        outputs.push_back(output.string());
+    }
+    Lines commands = sets;
+    commands.push_back("Precision Single Highest");
+    commands.insert(commands.end(), requests.begin(), requests.end());
+    commands.insert(commands.end(), clears.begin(), clears.end());
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime;
+    ASSERT_EQ(job.SubmitJob(id, commands, executionTime, "Zandrel Job - Quarnet"), 0) << job.ServerReason();
+    EXPECT_EQ(Cluster().WaitForEnd(id), "COMPLETED");
+    const std::string tasks = RunCommand(Cluster().WithConf("scontrol show job -o " + std::to_string(id))).output;
+    EXPECT_EQ(std::count(tasks.begin(), tasks.end(), '\n'), 3) << tasks;
+    EXPECT_NE(tasks.find("ArrayJobId=" + std::to_string(id) + " ArrayTaskId=3 "), std::string::npos) << tasks;
+    const ValueCounts here = CountCellsWithGdal(ProjectedHere("here"));
+    for (int task = 1; task <= 3; ++task) {
+        const auto t = static_cast<std::size_t>(task - 1);
+        EXPECT_EQ(ReadText(TaskCommandFile(job.LastJobFolder(), task)),
+                  sets[t] + "\nPrecision Single Highest\n" + requests[t] + "\n" + clears[t] + "\n");
+        EXPECT_EQ(CountCellsWithGdal(outputs[t]), here) << outputs[t];
+    }
+}
+
+TEST_F(SlurmClusterTest, AScheduledJobWaitsForItsTimeAndCanBeCancelled) {
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime = "now+10minutes";
+    const std::time_t before = std::time(nullptr);
+    ASSERT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "later")}, executionTime, "t"), 0)
+        << job.ServerReason();
+    EXPECT_EQ(Cluster().StateAndReason(id), "PENDING BeginTime");
+    EXPECT_GE(executionTime, ExecutionTime::LocalText(before + 600)) << "the history gets the local time";
+    EXPECT_LE(executionTime, ExecutionTime::LocalText(std::time(nullptr) + 600));
+
+    setup_.AddClusterConnection();
+    std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary | std::ios::app)
+        << id << ",Quarnet," << executionTime << ",Scheduled,local\r\n";
+    const auto rows = setup_.tool.Jobs();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].state.state, "PENDING") << rows[0].problem;
+    EXPECT_EQ(rows[0].state.reason, "BeginTime");
+    std::string reason;
+    EXPECT_EQ(setup_.tool.CancelJob(id, reason), 0) << reason;
+    EXPECT_EQ(Cluster().WaitForEnd(id), "CANCELLED");
+    EXPECT_EQ(setup_.tool.Jobs()[0].state.state, "CANCELLED");
+    EXPECT_FALSE(fs::exists(setup_.workspace / "later"));
+}
+
+// The server's refusals as statuses; a refused job leaves no folder.
+TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
+    std::string badToken = Cluster().Token();
+    badToken.back() = badToken.back() == 'A' ? 'B' : 'A';
+    const struct {
+        const char* name;
+        std::string url, partition, token, executionTime;
+        int status;
+    } cases[] = {
+        {"a token the cluster did not sign", Cluster().Url(), Cluster().Partition(), badToken, "", status::kPasswordRefused},
+        {"no such partition", Cluster().Url(), "nosuchpartition", Cluster().Token(), "", status::kNoInstance},
+        {"nothing listens there", "http://127.0.0.1:1", Cluster().Partition(), Cluster().Token(), "", status::kNotRunning},
+        {"a time gone by", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "2001-01-01 10:00",
+         status::kTimePassed},
+        {"not a time", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "soon", status::kBadTime},
+    };
+    for (const auto& c : cases) {
+        SlurmServerJob job = Job(BatchForm::JobArray, c.token);
+        job.SetServerName(c.url);
+        job.SetServerInstance(c.partition);
+        long id = 0;
+        std::string executionTime = c.executionTime;
+        EXPECT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "x")}, executionTime, "t"), c.status)
+            << c.name << ": " << job.ServerReason();
+        EXPECT_EQ(id, 0) << c.name;
+        EXPECT_EQ(job.ServerReason().find(Cluster().Token()), std::string::npos) << c.name;
+        EXPECT_TRUE(FilesIn(setup_.documents).empty()) << c.name << ": no job folder stays";
+    }
+    SlurmServerJob empty = Job();
+    long id = 0;
+    std::string none;
+    EXPECT_EQ(empty.SubmitJob(id, {"Precision Single Highest"}, none, "t"), status::kNoCommands);
+}
+
+// zandrel-remote: the connection from a token file, the settings, the job
+// list with live states, and cancelling, each with its exit status.
+TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
+    const std::string remote = setup_.Environment() + " " + std::string(QUARNET_BIN_DIR) + "/zandrel-remote ";
+    const auto add = RunCommand(remote + "add local --url " + Cluster().Url() + " --partition " + Cluster().Partition() +
+                                " --user " + Cluster().User() + " --token-file " + Cluster().TokenFile().string() + " 2>&1");
+    EXPECT_EQ(add.status, 0) << add.output;
+    EXPECT_EQ(RunCommand(remote + "set --schedule 1 --remote 1").status, 0);
+    const auto shown = RunCommand(remote + "show");
+    EXPECT_NE(shown.output.find("selected server: local"), std::string::npos) << shown.output;
+    EXPECT_NE(shown.output.find("process remotely: 1"), std::string::npos);
+    EXPECT_EQ(shown.output.find(Cluster().Token()), std::string::npos);
+
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime = "now+1hour";
+    ASSERT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "later")}, executionTime, "t"), 0);
+    std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary | std::ios::app)
+        << id << ",Quarnet," << executionTime << ",Scheduled,local\r\n";
+    const auto jobs = RunCommand(remote + "jobs");
+    EXPECT_EQ(jobs.status, 0) << jobs.output;
+    EXPECT_NE(jobs.output.find(std::to_string(id) + " "), std::string::npos) << jobs.output;
+    EXPECT_NE(jobs.output.find("PENDING"), std::string::npos) << jobs.output;
+    EXPECT_NE(jobs.output.find("BeginTime"), std::string::npos) << jobs.output;
+    EXPECT_EQ(RunCommand(remote + "cancel " + std::to_string(id)).status, 0);
+    EXPECT_EQ(Cluster().WaitForEnd(id), "CANCELLED");
+
+    const struct {
+        const char* name;
+        std::string args;
+        int status;
+    } cases[] = {
+        {"no such job in the history", "cancel 999999", 1},
+        {"no such connection", "select elsewhere", 1},
+        {"a token on the command line", "add x --url http://h:1 --user u --token abc", 2},
+        {"an unreadable token file", "add x --url http://h:1 --user u --token-file /nonexistent", 1},
+        {"a setting that is not 0 or 1", "set --remote 2", 2},
+        {"no command", "", 2},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunCommand(remote + c.args + " 2>/dev/null").status, c.status) << c.name;
+}
+
+}  // namespace
+}  // namespace zandrel::remote

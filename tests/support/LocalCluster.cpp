@@ -1,0 +1,125 @@
+#include "tests/support/LocalCluster.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/RunCommand.h"
+
+namespace quarnet::testing {
+namespace {
+
+std::string Script() { return std::string(QUARNET_SOURCE_DIR) + "/scripts/local-cluster"; }
+
+// NAME='value' lines as the script prints them.
+std::string ValueOf(const std::string& assignments, const std::string& name) {
+    std::istringstream lines(assignments);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(name + "='", 0) == 0 && line.back() == '\'') return line.substr(name.size() + 2, line.size() - name.size() - 3);
+    }
+    return {};
+}
+
+std::string Trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+LocalCluster& LocalCluster::Get() {
+    static LocalCluster* cluster = [] {
+        auto* made = new LocalCluster;
+        ::testing::AddGlobalTestEnvironment(made);
+        return made;
+    }();
+    return *cluster;
+}
+
+namespace {
+// Registered before the tests run, in every program that links the cluster.
+[[maybe_unused]] const bool kRegistered = (LocalCluster::Get(), true);
+}  // namespace
+
+void LocalCluster::SetUp() {
+    char pattern[] = "/tmp/quarnet-cluster-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) {
+        whyNot_ = "no folder for it";
+        return;
+    }
+    dir_ = pattern;
+    const auto started = RunCommand(ShellQuote(Script()) + " start " + ShellQuote(dir_.string()) + " 2>&1");
+    if (started.status != 0) {
+        whyNot_ = "scripts/local-cluster start said: " + Trimmed(started.output);
+        return;
+    }
+    running_ = ReadEnvironment();
+}
+
+bool LocalCluster::ReadEnvironment() {
+    const auto env = RunCommand(ShellQuote(Script()) + " env " + ShellQuote(dir_.string()) + " 2>&1");
+    url_ = ValueOf(env.output, "SLURM_REST_URL");
+    user_ = ValueOf(env.output, "SLURM_REST_USER");
+    partition_ = ValueOf(env.output, "SLURM_REST_PARTITION");
+    tokenFile_ = ValueOf(env.output, "SLURM_REST_TOKEN_FILE");
+    conf_ = ValueOf(env.output, "SLURM_CONF");
+    if (env.status != 0 || url_.empty() || tokenFile_.empty()) {
+        whyNot_ = "scripts/local-cluster env said: " + Trimmed(env.output);
+        return false;
+    }
+    return true;
+}
+
+void LocalCluster::TearDown() {
+    if (dir_.empty()) return;
+    RunCommand(ShellQuote(Script()) + " stop " + ShellQuote(dir_.string()) + " >/dev/null 2>&1");
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+    running_ = false;
+}
+
+std::string LocalCluster::Token() const {
+    std::ifstream in(tokenFile_);
+    std::string token;
+    std::getline(in, token);
+    return token;
+}
+
+std::string LocalCluster::WithConf(const std::string& command) const {
+    return "SLURM_CONF=" + ShellQuote(conf_.string()) + " " + command;
+}
+
+std::string LocalCluster::StateAndReason(long jobId) const {
+    const auto shown = RunCommand(WithConf("squeue -h -j " + std::to_string(jobId) + " -o '%T %r' 2>/dev/null"));
+    if (!Trimmed(shown.output).empty()) return Trimmed(shown.output).substr(0, Trimmed(shown.output).find('\n'));
+    const auto job = RunCommand(WithConf("scontrol show job -o " + std::to_string(jobId) + " 2>/dev/null"));
+    const auto at = job.output.find("JobState=");
+    if (at == std::string::npos) return "GONE";
+    return job.output.substr(at + 9, job.output.find(' ', at) - at - 9);
+}
+
+std::string LocalCluster::WaitForEnd(long jobId) const {
+    const std::string id = std::to_string(jobId);
+    for (int i = 0; i < 600; ++i) {
+        if (Trimmed(RunCommand(WithConf("squeue -h -j " + id + " -t PD,R,CG,CF,S 2>/dev/null")).output).empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // Every record of the job (every task of an array): its distinct end states.
+    std::istringstream records(RunCommand(WithConf("scontrol show job -o " + id + " 2>/dev/null")).output);
+    std::set<std::string> states;
+    std::string record;
+    while (std::getline(records, record)) {
+        const auto at = record.find("JobState=");
+        if (at != std::string::npos) states.insert(record.substr(at + 9, record.find(' ', at) - at - 9));
+    }
+    std::string joined;
+    for (const auto& state : states) joined += (joined.empty() ? "" : " ") + state;
+    return joined.empty() ? "GONE" : joined;
+}
+
+}  // namespace quarnet::testing

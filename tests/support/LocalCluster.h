@@ -1,0 +1,58 @@
+#pragma once
+// The single-machine Slurm cluster of scripts/local-cluster, for the tests
+// that talk to a real scheduler: started once per test program (a test
+// environment: such a program runs as one test), stopped at its end. Where
+// the daemons cannot start (not root, not installed), every test that needs
+// the cluster skips with the script's reason.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace quarnet::testing {
+
+class LocalCluster final : public ::testing::Environment {
+public:
+    // The program's cluster; registers it on first use.
+    static LocalCluster& Get();
+
+    void SetUp() override;
+    void TearDown() override;
+
+    bool Running() const { return running_; }
+    const std::string& WhyNot() const { return whyNot_; }
+
+    const std::string& Url() const { return url_; }
+    const std::string& User() const { return user_; }
+    const std::string& Partition() const { return partition_; }
+    const std::filesystem::path& TokenFile() const { return tokenFile_; }
+    std::string Token() const;
+    // A command line with SLURM_CONF set, for scontrol and squeue.
+    std::string WithConf(const std::string& command) const;
+
+    // Waits (up to a minute) until the job, every task of an array, has
+    // ended; its distinct end states, "COMPLETED" when all completed.
+    std::string WaitForEnd(long jobId) const;
+    // The job's state as scontrol tells it, e.g. "PENDING BeginTime".
+    std::string StateAndReason(long jobId) const;
+
+private:
+    LocalCluster() = default;
+    bool ReadEnvironment();
+
+    std::filesystem::path dir_;
+    bool running_ = false;
+    std::string whyNot_ = "the cluster was not started";
+    std::string url_, user_, partition_;
+    std::filesystem::path tokenFile_, conf_;
+};
+
+// Skips the test when the cluster is not running, saying why.
+#define QUARNET_REQUIRE_CLUSTER()                                                                   \
+    do {                                                                                            \
+        if (!::quarnet::testing::LocalCluster::Get().Running())                                     \
+            GTEST_SKIP() << "no local Slurm cluster: " << ::quarnet::testing::LocalCluster::Get().WhyNot(); \
+    } while (0)
+
+}  // namespace quarnet::testing
