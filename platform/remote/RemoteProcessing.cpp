@@ -69,17 +69,22 @@ void RemoteProcessing::RemoveConnection(const std::string& name) {
     Commit();
 }
 
+// A choice that changes nothing writes nothing.
 void RemoteProcessing::SelectServer(const std::string& name) {
-    settings_.selectedServer = Existing(name).name;
+    const std::string& selected = Existing(name).name;
+    if (settings_.selectedServer == selected) return;
+    settings_.selectedServer = selected;
     Commit();
 }
 
 void RemoteProcessing::SetScheduleJobs(bool schedule) {
+    if (settings_.scheduleJobs == schedule) return;
     settings_.scheduleJobs = schedule;
     Commit();
 }
 
 void RemoteProcessing::SetProcessRemotely(bool remote) {
+    if (settings_.processRemotely == remote) return;
     settings_.processRemotely = remote;
     Commit();
 }

@@ -19,7 +19,8 @@ namespace quarnet::testing {
 
 class RemoteTestSetup {
 public:
-    explicit RemoteTestSetup(const std::filesystem::path& dir, const std::string& instance = "7");
+    // The instance is no running process's, so that only this one is kept up to date.
+    explicit RemoteTestSetup(const std::filesystem::path& dir, const std::string& instance = "999999998");
 
     // The connection "local" to the cluster, selected; the token is the cluster's unless given.
     void AddClusterConnection(const std::string& name = "local", const std::string& token = "");
