@@ -30,7 +30,10 @@ RemoteProcessing::RemoteProcessing(registry::RegistryStore& store, const Passwor
     : store_(store), converter_(converter), http_(http), extraInstanceKey_(std::move(extraInstanceKey)),
       settings_(RemoteSettings::Load(store)) {}
 
+void RemoteProcessing::Reload() { settings_ = RemoteSettings::Load(store_); }
+
 void RemoteProcessing::AddConnection(ServerConnection connection, const std::string& token) {
+    Reload();
     Check(RemoteSettings::RefusalOfName(connection.name));
     if (!SlurmRestApi::IsServerAddress(connection.serverName)) {
         throw RemoteError("the server name " + quarnet::ShowControlCharacters(connection.serverName) +
@@ -60,6 +63,7 @@ void RemoteProcessing::AddConnection(ServerConnection connection, const std::str
 }
 
 void RemoteProcessing::RemoveConnection(const std::string& name) {
+    Reload();
     const std::string removed = Existing(name).name;
     auto& connections = settings_.connections;
     connections.erase(std::remove_if(connections.begin(), connections.end(),
@@ -71,6 +75,7 @@ void RemoteProcessing::RemoveConnection(const std::string& name) {
 
 // A choice that changes nothing writes nothing.
 void RemoteProcessing::SelectServer(const std::string& name) {
+    Reload();
     const std::string& selected = Existing(name).name;
     if (settings_.selectedServer == selected) return;
     settings_.selectedServer = selected;
@@ -78,21 +83,25 @@ void RemoteProcessing::SelectServer(const std::string& name) {
 }
 
 void RemoteProcessing::SetScheduleJobs(bool schedule) {
+    Reload();
     if (settings_.scheduleJobs == schedule) return;
     settings_.scheduleJobs = schedule;
     Commit();
 }
 
 void RemoteProcessing::SetProcessRemotely(bool remote) {
+    Reload();
     if (settings_.processRemotely == remote) return;
     settings_.processRemotely = remote;
     Commit();
 }
 
+// Read back, so that the connections keep the store's order.
 void RemoteProcessing::Commit() {
     settings_.Save(store_);
     settings_.ApplyToRunningHosts(store_);
     if (!extraInstanceKey_.empty() && store_.KeyExists(extraInstanceKey_)) settings_.ApplyTo(store_, extraInstanceKey_);
+    Reload();
 }
 
 const ServerConnection& RemoteProcessing::Existing(const std::string& name) const {

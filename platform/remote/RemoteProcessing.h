@@ -37,6 +37,9 @@ public:
                      std::string extraInstanceKey = "");
 
     const RemoteSettings& Settings() const { return settings_; }
+    // Reads the settings again: another front (the window, zandrel-remote)
+    // may have changed them. Every change starts from what is stored.
+    void Reload();
 
     // Adds the connection, or changes the one of that name. An empty token
     // keeps the stored one. The first connection becomes the selected one.

@@ -21,6 +21,7 @@
 #include "platform/host/catalog/CatalogModel.h"
 #include "platform/host/qt/CatalogSelection.h"
 #include "platform/host/qt/QtPictureLibrary.h"
+#include "platform/host/qt/RemoteProcessingWindow.h"
 #include "platform/host/qt/ZandrelHook.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -146,6 +147,9 @@ void ZandrelWindow::BuildMenus() {
     refresh->setShortcut(QKeySequence::Refresh);
     addToolBar(tr("Catalog"))->addAction(refresh);
 
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+    tools->addAction(tr("&Remote Processing..."), this, [this] { OpenRemoteProcessing(); });
+
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     QAction* onTop = options->addAction(tr("Tool windows stay on &top"));
     onTop->setCheckable(true);
@@ -248,6 +252,18 @@ bool ZandrelWindow::RunToolNamed(const QString& name) {
         }
     }
     return false;
+}
+
+RemoteProcessingWindow& ZandrelWindow::OpenRemoteProcessing() {
+    if (remoteProcessing_ == nullptr) {
+        remoteProcessing_ = new RemoteProcessingWindow(context_.store, context_.instance.Key(), this);
+        remoteProcessing_->setWindowFlag(Qt::Window);
+    }
+    remoteProcessing_->show();
+    remoteProcessing_->raise();
+    remoteProcessing_->activateWindow();
+    remoteProcessing_->Refresh();
+    return *remoteProcessing_;
 }
 
 void ZandrelWindow::ReportToolFailure(const HostedTool& tool, const std::exception& error) {

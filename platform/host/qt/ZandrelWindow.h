@@ -25,6 +25,7 @@ namespace zandrel {
 
 class CatalogModel;
 class CatalogSelection;
+class RemoteProcessingWindow;
 class HostInstance;
 class ZandrelHook;
 struct HostedTool;
@@ -59,6 +60,8 @@ public:
     void RunTool(HostedTool& tool);
     // The same for the tool of that name; false when there is none.
     bool RunToolNamed(const QString& name);
+    // Tools > Remote Processing: the host's window for it, shown and in front.
+    RemoteProcessingWindow& OpenRemoteProcessing();
 
 protected:
     // Closing the toolbox ends the host and the tool windows with it.
@@ -91,6 +94,7 @@ private:
     QLabel* location_ = nullptr;
     std::unique_ptr<CatalogSelection> selection_;
     std::unique_ptr<ZandrelHook> hook_;
+    RemoteProcessingWindow* remoteProcessing_ = nullptr;
 };
 
 }  // namespace zandrel

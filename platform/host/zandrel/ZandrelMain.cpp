@@ -25,6 +25,7 @@
 #include "platform/host/ToolLoader.h"
 #include "platform/host/qt/ZandrelWindow.h"
 #include "platform/registry/SqliteRegistryStore.h"
+#include "platform/remote/RemoteSettings.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
         zandrel::HostInstance::WriteUserLocale(store);
         const auto preferences = zandrel::HostPreferences::Load(store);
         zandrel::HostInstance instance(store, std::to_string(::getpid()), preferences);
+        zandrel::remote::RemoteSettings::Load(store).ApplyTo(store, instance.Key());
 
         zandrel::ToolLoader loader(store);
         std::vector<std::string> problems;

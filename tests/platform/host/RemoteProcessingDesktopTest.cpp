@@ -1,0 +1,263 @@
+// Remote processing from the windows, end to end on the local Slurm cluster
+// and on a desktop with a window manager: the host with the real tool
+// library, the tool's dialog sending its request to the cluster, the
+// scheduling dialog, and the Remote Processing window's job list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <regex>
+
+#include "platform/components/ComponentIds.h"
+#include "platform/components/ComponentLibraryFile.h"
+#include "platform/components/ComponentRegistry.h"
+#include "platform/engine/MessageList.h"
+#include "platform/engine/VelAutomationServer.h"
+#include "platform/host/HostInstance.h"
+#include "platform/host/ToolLoader.h"
+#include "platform/host/qt/RemoteProcessingWindow.h"
+#include "platform/host/qt/ZandrelWindow.h"
+#include "platform/registry/SqliteRegistryStore.h"
+#include "platform/remote/PasswordConverter.h"
+#include "tests/support/GdalReadBack.h"
+#include "tests/support/LocalCluster.h"
+#include "tests/support/QtWaits.h"
+#include "tests/support/RemoteTestSetup.h"
+#include "tests/support/TempDir.h"
+
+namespace zandrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quarnet::testing;
+
+const std::string kToolLibrary = std::string(QUARNET_BIN_DIR) + "/../lib/libquarnet.so";
+
+// Answers each modal window once it is active: the next queued step, or
+// Enter for a message box; every message box's text is kept. A step runs
+// after the timer's turn, so that a window it opens is answered too.
+class ModalAnswerer {
+public:
+    using Step = std::function<void(QWidget&)>;
+    ModalAnswerer() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
+        timer_.start();
+    }
+    void Then(Step step) { steps_.push_back(std::move(step)); }
+    std::vector<std::string> texts;
+
+private:
+    void Answer() {
+        QWidget* window = QApplication::activeModalWidget();
+        if (window == nullptr || !window->isActiveWindow() || window == last_) return;
+        last_ = window;
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box != nullptr) texts.push_back(box->text().toStdString());
+        if (!steps_.empty()) {
+            Step step = std::move(steps_.front());
+            steps_.pop_front();
+            QTimer::singleShot(0, window, [step = std::move(step), window] { step(*window); });
+        } else if (box != nullptr) {
+            box->accept();
+        }
+        QTimer::singleShot(0, [this] { last_ = nullptr; });
+    }
+    QTimer timer_;
+    std::deque<Step> steps_;
+    QWidget* last_ = nullptr;
+};
+
+long RequestIdIn(const std::vector<std::string>& texts) {
+    std::smatch match;
+    for (const auto& text : texts) {
+        if (std::regex_search(text, match, std::regex(R"(request ID# (\d+)\))"))) return std::stol(match[1]);
+    }
+    return 0;
+}
+
+QDialog* ToolDialog() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "frmQuarnet" && widget->isVisible()) return qobject_cast<QDialog*>(widget);
+    }
+    return nullptr;
+}
+
+// The store, the user's side and the host instance of the whole program: the
+// tool library takes its store from the environment once.
+struct Desktop {
+    Desktop() : setup(dir.Path(), std::to_string(::getpid())) {
+        setenv("ZANDREL_REGISTRY_DIR", setup.storeFolder.c_str(), 1);
+        components::ComponentRegistry registry(setup.host.store);
+        components::ComponentLibraryFile library(kToolLibrary);
+        library.RegisterServer(registry.Registrar());
+        registry.AddClassToCategory(library.ClassIds().at(0), components::kToolboxToolsCategory, "tools");
+    }
+    TempDir dir;
+    RemoteTestSetup setup;
+};
+
+class RemoteProcessingDesktopTest : public ::testing::Test {
+protected:
+    static Desktop& Shared() {
+        static Desktop* desktop = new Desktop;
+        return *desktop;
+    }
+
+    void SetUp() override {
+        if (const char* reason = std::getenv("QUARNET_NO_DESKTOP")) GTEST_SKIP() << reason;
+        QUARNET_REQUIRE_CLUSTER();
+        std::vector<std::string> problems;
+        loader_.LoadRegisteredTools(problems);
+        ASSERT_EQ(loader_.Tools().size(), 1u);
+        setup_.AddClusterConnection();
+        window_ = std::make_unique<ZandrelWindow>(
+            ZandrelContext{store_, instance_, HostPreferences{}, loader_.Tools(), QString::fromStdString(setup_.workspace.string())});
+        window_->show();
+    }
+    void TearDown() override {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "frmQuarnet") widget->close();
+        }
+    }
+
+    // Opens the tool on the sample grid and fills the other fields as a user does.
+    QDialog& OpenToolFor(const std::string& output) {
+        EXPECT_TRUE(window_->SelectPath(QString::fromStdString(setup_.input.string())));
+        window_->RunTool(loader_.Tools().front());
+        QDialog* dialog = ToolDialog();
+        EXPECT_NE(dialog, nullptr);
+        EXPECT_TRUE(ActivateAndWait(*dialog));
+        Type(*dialog, "txtPrjFile", setup_.prj.string());
+        Type(*dialog, "txtOutDataset", (setup_.workspace / output).string());
+        return *dialog;
+    }
+    static void Type(QDialog& dialog, const char* field, const std::string& text) {
+        auto* edit = dialog.findChild<QLineEdit*>(field);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClicks(edit, QString::fromStdString(text));
+        QTest::keyClick(edit, Qt::Key_Tab);
+    }
+    static void PressOk(QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    }
+
+    RemoteTestSetup& setup_ = Shared().setup;
+    registry::SqliteRegistryStore store_;
+    HostInstance instance_{store_, std::to_string(::getpid()), HostPreferences{}};
+    ToolLoader loader_{store_};
+    std::unique_ptr<ZandrelWindow> window_;
+    ModalAnswerer answerer_;
+};
+
+TEST_F(RemoteProcessingDesktopTest, OkSendsTheRequestAndTheNoticeNamesTheJob) {
+    setup_.ProcessRemotely(true, false);
+    QDialog& dialog = OpenToolFor("fromdialog");
+    PressOk(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RequestIdIn(answerer_.texts) > 0; }, 20000)) << answerer_.texts.size();
+    const long id = RequestIdIn(answerer_.texts);
+    EXPECT_NE(answerer_.texts.back().find("Use the Remote Processing tool to track job status and view results."),
+              std::string::npos);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ToolDialog() == nullptr; })) << "an accepted job closes the dialog";
+    EXPECT_EQ(LocalCluster::Get().WaitForEnd(id), "COMPLETED");
+    EXPECT_FALSE(CountCellsWithGdal(setup_.workspace / "fromdialog").empty());
+}
+
+// Scheduled from the dialog, the job waits for its time; the Remote
+// Processing window lists it with Slurm's reason and cancels it.
+TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWindowCancelsIt) {
+    setup_.ProcessRemotely(true, true);
+    const std::string history = setup_.History();
+    QDialog& cancelled = OpenToolFor("never");
+    answerer_.Then([](QWidget& scheduling) {
+        scheduling.findChild<QPushButton*>("cmdCancel")->click();
+    });
+    PressOk(cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr && cancelled.isActiveWindow(); }));
+    QTest::qWait(200);
+    EXPECT_TRUE(answerer_.texts.empty()) << "cancelling the schedule says nothing";
+    EXPECT_EQ(ToolDialog(), &cancelled) << "and the dialog stays open";
+    EXPECT_EQ(setup_.History(), history) << "nothing was sent";
+
+    answerer_.Then([](QWidget& scheduling) {
+        auto* start = scheduling.findChild<QDateTimeEdit*>("dtpStart");
+        start->setDateTime(QDateTime::currentDateTime().addSecs(3600));
+        scheduling.findChild<QPushButton*>("cmdOK")->click();
+    });
+    PressOk(cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RequestIdIn(answerer_.texts) > 0; }, 20000));
+    const long id = RequestIdIn(answerer_.texts);
+    EXPECT_EQ(LocalCluster::Get().StateAndReason(id), "PENDING BeginTime");
+
+    RemoteProcessingWindow& remote = window_->OpenRemoteProcessing();
+    auto* jobs = remote.findChild<QTableWidget*>("tblJobs");
+    ASSERT_GE(jobs->rowCount(), 1);
+    EXPECT_EQ(jobs->item(0, 0)->text().toLong(), id) << "the newest first";
+    EXPECT_EQ(jobs->item(0, 1)->text(), "PENDING");
+    EXPECT_EQ(jobs->item(0, 2)->text(), "BeginTime");
+    jobs->selectRow(0);
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
+    EXPECT_EQ(LocalCluster::Get().WaitForEnd(id), "CANCELLED");
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdRefresh"), Qt::LeftButton);
+    EXPECT_EQ(jobs->item(0, 1)->text(), "CANCELLED");
+}
+
+// The connection editor of the Remote Processing window: a refused field
+// says why and keeps the editor open; the token is stored protected and
+// never shown again; the switches reach this host's instance.
+TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
+    RemoteProcessingWindow& remote = window_->OpenRemoteProcessing();
+    const auto fill = [](QWidget& editor, const char* name, const char* server) {
+        editor.findChild<QLineEdit*>("txtName")->setText(name);
+        editor.findChild<QLineEdit*>("txtServer")->setText(server);
+        editor.findChild<QLineEdit*>("txtUser")->setText("ana");
+        editor.findChild<QLineEdit*>("txtToken")->setText("a.b.c");
+        editor.findChild<QPushButton*>("cmdOK")->click();
+    };
+    answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "hpc.example:6820"); });
+    answerer_.Then([](QWidget& refusal) { qobject_cast<QMessageBox*>(&refusal)->accept(); });
+    answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "https://hpc.example:6820"); });
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
+    ASSERT_EQ(answerer_.texts.size(), 1u);
+    EXPECT_NE(answerer_.texts[0].find("the server name hpc.example:6820 is not an http"), std::string::npos);
+
+    auto* connections = remote.findChild<QTableWidget*>("tblConnections");
+    ASSERT_EQ(connections->rowCount(), 2);
+    const std::string stored = setup_.host.settings.Read("Dorvix-hpc", "Password", "-99");
+    EXPECT_TRUE(remote::PasswordConverter::IsProtected(stored)) << stored;
+    answerer_.Then([](QWidget& editor) {
+        EXPECT_EQ(editor.findChild<QLineEdit*>("txtToken")->text(), "") << "no token is shown";
+        editor.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    });
+    const auto rowOf = [&](const QString& name) {
+        for (int row = 0; row < connections->rowCount(); ++row) {
+            if (connections->item(row, 0)->text() == name) return row;
+        }
+        return -1;
+    };
+    connections->selectRow(rowOf("hpc"));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdEdit"), Qt::LeftButton);
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdSelect"), Qt::LeftButton);
+    EXPECT_EQ(setup_.host.settings.Read("Dorvix", "SelectedServer", "-99"), "hpc");
+    EXPECT_EQ(remote.findChild<QLabel*>("lblSelectedServer")->text(), "Jobs go to: hpc");
+    remote.findChild<QCheckBox*>("chkProcessRemotely")->setChecked(false);
+    EXPECT_EQ(setup_.host.settings.Read("Dorvix", "ProcessRemotely", "-1"), "0");
+    remote.findChild<QCheckBox*>("chkScheduleJobs")->setChecked(false);
+    EXPECT_EQ(setup_.host.settings.Read("Dorvix", "Schedule Jobs", "1"), "0");
+    setup_.tool.RemoveConnection("hpc");
+}
+
+}  // namespace
+}  // namespace zandrel
