@@ -23,6 +23,7 @@ public:
     bool Running() const { return running_; }
     const std::string& WhyNot() const { return whyNot_; }
 
+    const std::filesystem::path& Dir() const { return dir_; }
     const std::string& Url() const { return url_; }
     const std::string& User() const { return user_; }
     const std::string& Partition() const { return partition_; }

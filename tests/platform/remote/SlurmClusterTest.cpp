@@ -199,6 +199,30 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     EXPECT_EQ(empty.SubmitJob(id, {"Precision Single Highest"}, none, "t"), status::kNoCommands);
 }
 
+// scripts/local-cluster: start and stop do nothing where there is nothing
+// to do, and env hands out a fresh token in a private file.
+TEST_F(SlurmClusterTest, TheLocalClusterScript) {
+    const std::string script = ShellQuote(std::string(QUARNET_SOURCE_DIR) + "/scripts/local-cluster");
+    const std::string dir = ShellQuote(Cluster().Dir().string());
+    const auto again = RunCommand(script + " start " + dir + " 2>&1");
+    EXPECT_EQ(again.status, 0);
+    EXPECT_NE(again.output.find("already running"), std::string::npos) << again.output;
+    const auto env = RunCommand(script + " env " + dir + " --lifespan 600");
+    EXPECT_EQ(env.status, 0);
+    for (const char* name : {"SLURM_REST_URL='http://127.0.0.1:", "SLURM_REST_USER='", "SLURM_REST_PARTITION='",
+                             "SLURM_REST_TOKEN_FILE='"}) {
+        EXPECT_NE(env.output.find(name), std::string::npos) << name << "\n" << env.output;
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(Cluster().TokenFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const HttpClient http;
+    EXPECT_EQ(SlurmRestApi({Cluster().Url(), Cluster().User(), Cluster().Token()}, http).Ping().status, 0)
+        << "the fresh token works";
+    EXPECT_EQ(RunCommand(script + " stop " + ShellQuote((dir_ / "never-started").string()) + " 2>&1").status, 0);
+    EXPECT_EQ(RunCommand(script + " env " + ShellQuote((dir_ / "never-started").string()) + " 2>&1").status, 1);
+}
+
 // zandrel-remote: the connection from a token file, the settings, the job
 // list with live states, and cancelling, each with its exit status.
 TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
