@@ -53,7 +53,12 @@ void LocalCluster::SetUp() {
         return;
     }
     dir_ = pattern;
-    const auto started = RunCommand(ShellQuote(Script()) + " start " + ShellQuote(dir_.string()) + " 2>&1");
+    // Another program's cluster may take the free ports this one chose first: once more then.
+    CommandResult started;
+    for (int attempt = 0; attempt < 2 && started.status != 0; ++attempt) {
+        started = RunCommand(ShellQuote(Script()) + " start " + ShellQuote(dir_.string()) + " 2>&1");
+        if (started.output.find("must run as root") != std::string::npos) break;
+    }
     if (started.status != 0) {
         whyNot_ = "scripts/local-cluster start said: " + Trimmed(started.output);
         return;
