@@ -69,13 +69,25 @@ RemoteSettings RemoteSettings::Load(registry::RegistryStore& store) {
     return settings;
 }
 
+// Written in place, a removed connection removed: a save that breaks off
+// leaves the other settings as they were.
 void RemoteSettings::Save(registry::RegistryStore& store) const {
-    store.DeleteKeyTree(kKey);
     store.CreateKeyPath(kKey);
-    if (!selectedServer.empty()) store.SetValue(kKey, names::kSelectedServer, selectedServer);
+    if (selectedServer.empty()) {
+        store.DeleteValue(kKey, names::kSelectedServer);
+    } else {
+        store.SetValue(kKey, names::kSelectedServer, selectedServer);
+    }
     store.SetValue(kKey, names::kScheduleJobs, scheduleJobs ? "1" : "0");
-    if (processRemotely) store.SetValue(kKey, names::kProcessRemotely, *processRemotely ? "1" : "0");
+    if (processRemotely) {
+        store.SetValue(kKey, names::kProcessRemotely, *processRemotely ? "1" : "0");
+    } else {
+        store.DeleteValue(kKey, names::kProcessRemotely);
+    }
     store.CreateKeyPath(ConnectionsKey());
+    for (const auto& name : SubKeysOf(store, ConnectionsKey())) {
+        if (Find(name) == nullptr) store.DeleteKeyTree(ConnectionsKey() + "\\" + name);
+    }
     for (const auto& connection : connections) WriteConnection(store, ConnectionsKey() + "\\" + connection.name, connection);
 }
 

@@ -165,6 +165,20 @@ TEST_F(SlurmClusterTest, AScheduledJobWaitsForItsTimeAndCanBeCancelled) {
     EXPECT_FALSE(fs::exists(setup_.workspace / "later"));
 }
 
+// A request the engine fails fails its job, and the job list says so.
+TEST_F(SlurmClusterTest, AFailedRequestFailsTheJob) {
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime;
+    ASSERT_EQ(job.SubmitJob(id, {Request(setup_.workspace / "missing", setup_.workspace / "out")}, executionTime, "t"), 0);
+    EXPECT_EQ(Cluster().WaitForEnd(id), "FAILED");
+    setup_.AddClusterConnection();
+    std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary) << id << ",Quarnet,x,Scheduled,local\r\n";
+    EXPECT_EQ(setup_.tool.Jobs().at(0).state.state, "FAILED");
+    EXPECT_NE(ReadText(job.LastJobFolder() / ("job-" + std::to_string(id) + ".out")).find("missing"), std::string::npos)
+        << "the engine's reason is in the job's output";
+}
+
 // The server's refusals as statuses; a refused job leaves no folder.
 TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     std::string badToken = Cluster().Token();
