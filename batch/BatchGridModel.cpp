@@ -3,19 +3,37 @@
 #include <stdexcept>
 
 #include "batch/BatchGridListener.h"
+#include "batch/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/TextSplit.h"
 #include "projection/TextHelpers.h"
 
 namespace quarnet {
 
-BatchGridModel::BatchGridModel()
-    : captions_{"Type", "Input", "Output", "Prj File", "Resampling Method", "Cell Size", "X Register", "Y Register"},
-      defaults_{"Cover", "", "", "", "", "", "", ""},
-      widths_{10, 15, 15, 15, 15, 10, 10, 10},
-      required_{true, true, true, true, false, false, false, false},
-      toolName_("Project"),
-      colLocks_("\r\nR\r\nW\r\nR\r\n\r\n\r\n\r\n") {}
+namespace {
+
+// The lock flags of the columns, CR LF separated: R for READ, W for WRITE.
+std::string LockFlagsOfFields() {
+    std::string flags;
+    for (const RequestField& field : kRequestFields) {
+        if (field.column != RequestColumn::Type) flags += "\r\n";
+        if (field.lock == ColumnLock::Read) flags += "R";
+        if (field.lock == ColumnLock::Write) flags += "W";
+    }
+    return flags;
+}
+
+}  // namespace
+
+BatchGridModel::BatchGridModel() : toolName_("Project"), colLocks_(LockFlagsOfFields()) {
+    for (const RequestField& field : kRequestFields) {
+        const auto index = static_cast<std::size_t>(Number(field.column) - 1);
+        captions_.push_back(field.caption);
+        defaults_[index] = field.defaultValue;
+        widths_[index] = field.width;
+        required_[index] = field.required;
+    }
+}
 
 void BatchGridModel::SetColCaptions(const std::string& captions) {
     Texts parsed = SplitAt(captions, "\r\n");

@@ -44,13 +44,15 @@
 #include <utility>
 #include <vector>
 
+#include "batch/RequestFields.h"
+
 namespace quarnet {
 
 class BatchGridListener;
 
 class BatchGridModel {
 public:
-    static constexpr int kColumns = 8;
+    static constexpr int kColumns = kRequestColumnCount;
     using Row = std::array<std::string, kColumns>;
     using Texts = std::vector<std::string>;
 
@@ -76,6 +78,9 @@ public:
     std::string GetCellValue(int column, int row) const;
     void SetCellValue(const std::string& text, int column, int row);
     void SetActiveRowValue(const std::string& text, int column);
+    std::string GetCellValue(RequestColumn column, int row) const { return GetCellValue(Number(column), row); }
+    void SetCellValue(const std::string& text, RequestColumn column, int row) { SetCellValue(text, Number(column), row); }
+    void SetActiveRowValue(const std::string& text, RequestColumn column) { SetActiveRowValue(text, Number(column)); }
     void AddRowText(const std::string& tabSeparatedValues);
     void AddRowValues(const Texts& values);
     void DeleteRow(int row);

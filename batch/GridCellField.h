@@ -9,7 +9,7 @@ namespace quarnet {
 
 class GridCellField final : public TextField {
 public:
-    GridCellField(BatchGridModel& grid, int column, int row) : grid_(grid), column_(column), row_(row) {}
+    GridCellField(BatchGridModel& grid, RequestColumn column, int row) : grid_(grid), column_(column), row_(row) {}
     std::string Text() const override { return grid_.GetCellValue(column_, row_); }
     void SetText(const std::string& text) override { grid_.SetCellValue(text, column_, row_); }
     bool Enabled() const override { return true; }
@@ -17,7 +17,7 @@ public:
 
 private:
     BatchGridModel& grid_;
-    int column_;
+    RequestColumn column_;
     int row_;
 };
 

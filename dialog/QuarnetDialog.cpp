@@ -9,6 +9,7 @@
 #include "datasets/PathHelpers.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialogView.h"
+#include "dialog/RequestFieldControls.h"
 #include "dialog/UnitsText.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
@@ -19,9 +20,6 @@
 namespace quarnet {
 namespace {
 
-constexpr std::int32_t kOptionalId = 25005;
-constexpr std::int32_t kFirstColumnCaptionId = 12;
-constexpr std::int32_t kLastColumnCaptionId = 19;
 constexpr std::int32_t kHelpContext = 7200000;
 constexpr std::int32_t kSingleCaptionId = 25060;  // "Single   ", the Batch button in batch mode
 constexpr const char* kHelpFile = "Quarnet.hlp";
@@ -29,8 +27,6 @@ constexpr const char* kHelpFile = "Quarnet.hlp";
 constexpr const char* kNoDatasetLine1 = "The input holds no coverage or grid.";
 constexpr const char* kNoDatasetLine2 = "Please choose a coverage or a grid as the input dataset.";
 constexpr int kEnter = 13;
-
-constexpr std::array<const char*, 3> kMethods = {"Nearest", "Bilinear", "Cubic"};
 
 // Controls that the grid options switch on and off, the units labels aside.
 constexpr std::array<ControlId, 12> kGridOptionControls = {
@@ -48,11 +44,9 @@ const std::vector<ControlId> kSingleModeControls = {
     ControlId::lblXReg, ControlId::txtXReg, ControlId::lblYReg, ControlId::txtYReg, ControlId::lblUnits0,
     ControlId::lblUnits1, ControlId::lblUnits2};
 
-std::string Optional() { return ResText(kOptionalId); }
-
 std::string ColumnCaptions() {
     std::string captions;
-    for (std::int32_t id = kFirstColumnCaptionId; id <= kLastColumnCaptionId; ++id) captions += ResText(id) + "\r\n";
+    for (const RequestField& field : kRequestFields) captions += ResText(field.captionId) + "\r\n";
     return captions;
 }
 
@@ -85,7 +79,7 @@ vel::MessageList& QuarnetDialog::Messages() {
     return *messages_;
 }
 
-std::string QuarnetDialog::CurrentType() const { return grid_.GetCellValue(1, grid_.CurrentRow()); }
+std::string QuarnetDialog::CurrentType() const { return grid_.GetCellValue(RequestColumn::Type, grid_.CurrentRow()); }
 
 void QuarnetDialog::Load() {
     layout_.Load(ResText, services_.numbers);
@@ -96,7 +90,7 @@ void QuarnetDialog::Load() {
     // The grid options wait for a grid input.
     EnableGridOptions(false);
     grid_.SetColCaptions(ColumnCaptions());
-    grid_.SetUnsetText(Optional());
+    grid_.SetUnsetText(UnsetOptionText());
     keywords_ = KeywordTables::LoadFromResources();
     view_.SetVisible(ControlId::ctlBatch1, false);
     grid_.InitGrid();
@@ -153,11 +147,11 @@ void QuarnetDialog::Show(std::int32_t modality) { view_.ShowWindow(modality); }
 void QuarnetDialog::ApplyInputKind(const std::string& path, bool isGrid) {
     if (isGrid) {
         SetUnitsLabels(GetUnitsText(path));
-        grid_.SetActiveRowValue("Grid", 1);
+        grid_.SetActiveRowValue(kGridType, RequestColumn::Type);
         EnableGridOptions(true);
     } else {
         EnableGridOptions(false);
-        grid_.SetActiveRowValue("Cover", 1);
+        grid_.SetActiveRowValue(kCoverType, RequestColumn::Type);
     }
     std::string folder = GetParentFolder(path);
     services_.settings.SaveInputPath(folder);
@@ -173,19 +167,14 @@ void QuarnetDialog::SetInputDatasets(const ostrel::NameList& names) {
     const bool isGrid = IsGrid(path);
     if (isGrid) SetUnitsLabels(GetUnitsText(path));
     EnableGridOptions(isGrid);
-    grid_.SetActiveRowValue(isGrid ? "Grid" : "Cover", 1);
+    grid_.SetActiveRowValue(isGrid ? kGridType : kCoverType, RequestColumn::Type);
     std::string folder = GetParentFolder(path);
     services_.settings.SaveInputPath(folder);
     ShowInputPathTips();
     if (names.size() > 1) {
-        const std::string optional = Optional();
         for (std::size_t i = 1; i < names.size(); ++i) {
             const std::string further = GetDatasetPath(names[i].get());
-            if (IsGrid(further)) {
-                grid_.AddRowValues({"Grid", further, "", "", "Nearest", optional, optional, optional});
-            } else {
-                grid_.AddRowValues({"Cover", further});
-            }
+            grid_.AddRowValues(NewRowValues(further, IsGrid(further)));
         }
         const int lastFilled = grid_.GetLastRow() - 1;
         grid_.SelectRow(lastFilled);
@@ -199,23 +188,24 @@ void QuarnetDialog::SetInputDatasets(const ostrel::NameList& names) {
 
 void QuarnetDialog::LoadRowIntoFields(const BatchGridModel::Texts& values) {
     try {
-        auto value = [&](std::size_t position) { return position <= values.size() ? values[position - 1] : std::string(); };
-        view_.SetText(ControlId::txtInDataset, value(2));
-        view_.SetText(ControlId::txtOutDataset, value(3));
-        view_.SetText(ControlId::txtPrjFile, value(4));
+        auto value = [&](RequestColumn column) {
+            const auto position = static_cast<std::size_t>(Number(column));
+            return position <= values.size() ? values[position - 1] : std::string();
+        };
+        for (RequestColumn column : {RequestColumn::Input, RequestColumn::Output, RequestColumn::PrjFile}) {
+            view_.SetText(*TextBoxOf(column), value(column));
+        }
         int option = 0;
         for (int i = 0; i < 3; ++i) {
-            if (value(5) == kMethods[static_cast<std::size_t>(i)]) option = i;
+            if (value(RequestColumn::Method) == kResamplingMethods[static_cast<std::size_t>(i)]) option = i;
         }
         view_.SelectOption(option);
-        const bool grid = value(1) == "Grid";
-        const std::string optional = Optional();
-        const std::array<ControlId, 3> optionBoxes = {ControlId::txtCellSize, ControlId::txtXReg, ControlId::txtYReg};
-        for (std::size_t i = 0; i < optionBoxes.size(); ++i) {
-            const std::size_t position = 6 + i;
-            if (values.size() < position) break;
-            const std::string& cell = values[position - 1];
-            view_.SetText(optionBoxes[i], cell != optional && !cell.empty() ? cell : (grid ? optional : std::string()));
+        const bool grid = value(RequestColumn::Type) == kGridType;
+        const std::string unset = UnsetOptionText();
+        for (RequestColumn column : kOptionValueColumns) {
+            if (values.size() < static_cast<std::size_t>(Number(column))) break;
+            const std::string cell = value(column);
+            view_.SetText(*TextBoxOf(column), cell != unset && !cell.empty() ? cell : (grid ? unset : std::string()));
         }
         if (grid) {
             EnableGridOptions(true);
@@ -231,7 +221,7 @@ void QuarnetDialog::LoadRowIntoFields(const BatchGridModel::Texts& values) {
 
 void QuarnetDialog::EnableAllFields(bool on) {
     for (ControlId control : singleModeControls_) view_.SetEnabled(control, on);
-    if (CurrentType() == "Cover") EnableGridOptions(false);
+    if (CurrentType() == kCoverType) EnableGridOptions(false);
 }
 
 void QuarnetDialog::EnableGridOptions(bool on) {
@@ -241,15 +231,13 @@ void QuarnetDialog::EnableGridOptions(bool on) {
         view_.SetEnabled(label, on);
     }
     if (!on) return;
-    if (CurrentType() == "Grid" && grid_.GetCellValue(5, grid_.CurrentRow()).empty()) {
-        grid_.SetActiveRowValue(kMethods[0], 5);
+    if (CurrentType() == kGridType && grid_.GetCellValue(RequestColumn::Method, grid_.CurrentRow()).empty()) {
+        grid_.SetActiveRowValue(kResamplingMethods[0], RequestColumn::Method);
     }
-    const std::string optional = Optional();
-    const std::array<std::pair<ControlId, int>, 3> boxes = {
-        {{ControlId::txtCellSize, 6}, {ControlId::txtXReg, 7}, {ControlId::txtYReg, 8}}};
-    for (const auto& [box, column] : boxes) {
-        const std::string text = view_.Text(box);
-        if ((CurrentType() == "Grid" && text == optional) || text.empty()) grid_.SetActiveRowValue(optional, column);
+    const std::string unset = UnsetOptionText();
+    for (RequestColumn column : kOptionValueColumns) {
+        const std::string text = view_.Text(*TextBoxOf(column));
+        if ((CurrentType() == kGridType && text == unset) || text.empty()) grid_.SetActiveRowValue(unset, column);
     }
 }
 
@@ -300,7 +288,7 @@ bool QuarnetDialog::IsEditingKey(int keyCode, int shift) {
     return keyCode >= 37 && keyCode <= 40;                // arrows
 }
 
-void QuarnetDialog::Mirror(ControlId control, int column) {
+void QuarnetDialog::Mirror(ControlId control, RequestColumn column) {
     if (mirroring_) grid_.SetActiveRowValue(view_.Text(control), column);
 }
 
@@ -312,12 +300,12 @@ void QuarnetDialog::CheckThenSelectAll(ControlId control) {
 void QuarnetDialog::OnTextChanged(ControlId control) {
     Guarded([&] {
         switch (control) {
-            case ControlId::txtInDataset: Mirror(control, 2); break;
-            case ControlId::txtOutDataset: Mirror(control, 3); break;
-            case ControlId::txtPrjFile: Mirror(control, 4); break;
-            case ControlId::txtCellSize: marks_.cellSize = true, Mirror(control, 6); break;
-            case ControlId::txtXReg: marks_.xReg = true, Mirror(control, 7); break;
-            case ControlId::txtYReg: marks_.yReg = true, Mirror(control, 8); break;
+            case ControlId::txtInDataset: Mirror(control, RequestColumn::Input); break;
+            case ControlId::txtOutDataset: Mirror(control, RequestColumn::Output); break;
+            case ControlId::txtPrjFile: Mirror(control, RequestColumn::PrjFile); break;
+            case ControlId::txtCellSize: marks_.cellSize = true, Mirror(control, RequestColumn::CellSize); break;
+            case ControlId::txtXReg: marks_.xReg = true, Mirror(control, RequestColumn::XRegister); break;
+            case ControlId::txtYReg: marks_.yReg = true, Mirror(control, RequestColumn::YRegister); break;
             default: break;
         }
     });
@@ -385,7 +373,8 @@ void QuarnetDialog::OnOptionClick(int) {
     Guarded([&] {
         if (!mirroring_) return;
         const int selected = view_.SelectedOption();
-        grid_.SetActiveRowValue(kMethods[static_cast<std::size_t>(selected >= 0 && selected < 3 ? selected : 0)], 5);
+        const auto method = static_cast<std::size_t>(selected >= 0 && selected < 3 ? selected : 0);
+        grid_.SetActiveRowValue(kResamplingMethods[method], RequestColumn::Method);
     });
 }
 

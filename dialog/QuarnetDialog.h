@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/BatchGridModel.h"
+#include "batch/RequestFields.h"
 #include "dialog/ChangeMarks.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/DialogServices.h"
@@ -28,6 +29,7 @@ class MessageList;
 namespace quarnet {
 
 class QuarnetDialogView;
+struct RegisterSides;
 
 class QuarnetDialog final : public ToolDialog, public ReportingForm, public QuarnetDialogEvents {
 public:
@@ -70,7 +72,8 @@ public:
     void ShowInputPathTips();
     void ShowOutputPathTip();
     void ValidatePendingChanges();
-    void ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
+    // True when every check that ran passed.
+    bool ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
     void PressOK();
     // Input selection: the three browse buttons, a drop on the input field,
     // and leaving it.
@@ -105,7 +108,7 @@ public:
     std::string CurrentType() const;
 
 private:
-    void Mirror(ControlId control, int column);
+    void Mirror(ControlId control, RequestColumn column);
     void CheckThenSelectAll(ControlId control);
     void ShowHelp(std::int32_t contextId);
     DatasetBrowser* Browser();
@@ -116,6 +119,31 @@ private:
     void Guarded(Handler&& handler);
     void ApplyInputKind(const std::string& path, bool isGrid);
     vel::VelAutomationServer* EngineObject();
+
+    // Where a check step works: the single-mode field of its column, or the
+    // cells of its column in the rows first to last.
+    struct CheckScope {
+        bool cells = false;
+        int firstRow = 0;
+        int lastRow = 0;
+    };
+    struct CheckRun {
+        bool passed = true;
+        bool stopped = false;  // ended early, at a refused field or by a closed dialog
+    };
+    CheckRun RunFieldChecks(const CheckScope& scope, int firstColumn, int lastColumn);
+    bool CheckField(FieldCheck check, const CheckScope& scope);
+    bool CheckInputField(const CheckScope& scope);
+    bool CheckOutputField(const CheckScope& scope);
+    bool CheckProjectionFileField(const CheckScope& scope);
+    bool CheckCellSizeField(const CheckScope& scope);
+    bool CheckRegisterField(RequestColumn column, const CheckScope& scope);
+    bool CheckRegisterBoxes(const RegisterSides& sides);
+    bool CheckRegisterCells(const RegisterSides& sides, const CheckScope& scope);
+    std::string FirstCellOf(RequestColumn column, const CheckScope& scope) const;
+    void EmptyCellsOf(RequestColumn column, const CheckScope& scope);
+    void StopAtField(ControlId focus, RequestColumn column);
+    void FocusIfEnabled(ControlId control);
 
     QuarnetDialogView& view_;
     DialogServices services_;

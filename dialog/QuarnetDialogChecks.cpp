@@ -1,9 +1,9 @@
-// The field checks of the dialog: the edited single-mode fields as the user
-// leaves them, and blocks of batch grid cells.
+// The field checks of the dialog: one step per field, run over the edited
+// single-mode fields as the user leaves them or over a block of batch grid
+// cells.
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"
@@ -11,18 +11,37 @@
 #include "dialog/FieldCheckMessages.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
+#include "dialog/RequestFieldControls.h"
 #include "dialog/ViewTextField.h"
 #include "projection/ProjectionFileValidator.h"
 #include "ui/MousePointerService.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {
+
+// The register point's two boxes, seen from the one that was edited.
+struct RegisterSides {
+    RequestColumn own, other;
+    std::int32_t ownMissing, otherMissing;  // the message when that side has no value
+};
+
 namespace {
+
+RegisterSides SidesOf(RequestColumn own) {
+    if (own == RequestColumn::XRegister) return {own, RequestColumn::YRegister, kXNeedsY, kYNeedsX};
+    return {own, RequestColumn::XRegister, kYNeedsX, kXNeedsY};
+}
 
 constexpr int kReadAccess = 1;
 constexpr int kAnyAccess = 0;
 
 void Warn(MessageBoxService& boxes, std::int32_t id) { WarnOfField(boxes, id); }
+
+// In single mode the grid options are checked last, and the first refused
+// one ends the run at its field.
+bool EndsTheFieldRun(FieldCheck check) {
+    return check == FieldCheck::CellSize || check == FieldCheck::XRegister || check == FieldCheck::YRegister;
+}
 
 }  // namespace
 
@@ -33,99 +52,12 @@ void QuarnetDialog::ValidatePendingChanges() {
     // which would run the checks again inside this run.
     if (checking_) return;
     const FlagScope scope(checking_);
-    MousePointerService& pointer = services_.pointer;
     try {
-        pointer.SetHourglass();
-        DatasetValidator validator(services_.boxes, services_.settings);
-        const std::string optional = ResText(25005);
-
-        if (marks_.input) {
-            ViewTextField input(view_, ControlId::txtInDataset);
-            if (validator.ValidateInputDataset(input, kKindCoverageOrGrid, "", kReadAccess)) {
-                const std::string path = view_.Text(ControlId::txtInDataset);
-                ApplyInputKind(path, IsGrid(path));
-            }
-        }
-
-        if (marks_.output) {
-            ViewTextField output(view_, ControlId::txtOutDataset);
-            int mode = kOutputNameOnly;
-            if (validator.ValidateOutputDataset(output, "", mode)) {
-                lastCheckPassed_ = true;
-                // An output equal to the input replaces it: it need not be new.
-                if (view_.Text(ControlId::txtInDataset) != view_.Text(ControlId::txtOutDataset)) {
-                    int mustBeNew = kOutputMustBeNew;
-                    lastCheckPassed_ = validator.ValidateOutputDataset(output, "", mustBeNew);
-                }
-                if (lastCheckPassed_) ShowOutputPathTip();
-            } else {
-                lastCheckPassed_ = false;
-            }
-        }
-
-        if (marks_.prjFile) {
-            ViewTextField prjFile(view_, ControlId::txtPrjFile);
-            if (validator.ValidateInputFile(prjFile, "", kAnyAccess)) {
-                const std::string path = view_.Text(ControlId::txtPrjFile);
-                ProjectionFileValidator check(*keywords_, projectionState_, services_.boxes, services_.numbers,
-                                              services_.reporter, *this);
-                if (check.ValidateProjectionFile(path)) {
-                    std::string folder = GetParentFolder(path);
-                    services_.settings.SaveInputPath(folder);
-                    ShowInputPathTips();
-                } else {
-                    view_.SetText(ControlId::txtPrjFile, "");
-                    view_.SetFocus(ControlId::txtPrjFile);
-                }
-            }
-        }
-
-        if (!loaded_) return;  // a fault report inside a check closed the dialog
-
-        const NumberService& numbers = services_.numbers;
-        const auto stop = [&](ControlId focus, bool& mark) {
-            view_.SetFocus(focus);
-            mark = false;
-            pointer.SetArrow();
-        };
-
-        if (view_.Text(ControlId::txtCellSize) != optional && marks_.cellSize &&
-            !numbers.IsNumeric(view_.Text(ControlId::txtCellSize))) {
-            Warn(services_.boxes, kCellSizeNotNumeric);
-            view_.SetText(ControlId::txtCellSize, optional);
-            return stop(ControlId::txtCellSize, marks_.cellSize);
-        }
-
-        // The register point, for a grid: a number in the edited box, and the
-        // other box given too. Each refusal stops the run at that box.
-        const bool grid = CurrentType() == "Grid";
-        const auto registerRefused = [&](ControlId box, ControlId otherBox, bool& mark, std::int32_t ownMissing,
-                                         std::int32_t otherMissing) {
-            if (!grid || !mark) return false;
-            const std::string own = TrimBlanks(view_.Text(box));
-            const std::string other = TrimBlanks(view_.Text(otherBox));
-            if (!numbers.IsNumeric(own)) {
-                if (own.empty()) {
-                    Warn(services_.boxes, ownMissing);
-                } else if (own != optional) {
-                    Warn(services_.boxes, kRegisterNotNumeric);
-                    view_.SetText(box, "");
-                }
-                stop(box, mark);
-                return true;
-            }
-            if (other == optional || other.empty()) {
-                Warn(services_.boxes, otherMissing);
-                stop(otherBox, mark);
-                return true;
-            }
-            return false;
-        };
-        if (registerRefused(ControlId::txtXReg, ControlId::txtYReg, marks_.xReg, kXNeedsY, kYNeedsX)) return;
-        if (registerRefused(ControlId::txtYReg, ControlId::txtXReg, marks_.yReg, kYNeedsX, kXNeedsY)) return;
-
+        services_.pointer.SetHourglass();
+        const CheckRun run = RunFieldChecks(CheckScope{}, 1, kRequestColumnCount);
+        if (run.stopped) return;
         marks_.ClearFieldMarks();
-        pointer.SetArrow();
+        services_.pointer.SetArrow();
     } catch (const std::exception& e) {
         ReportFault(&e);
     } catch (...) {
@@ -135,78 +67,213 @@ void QuarnetDialog::ValidatePendingChanges() {
 
 // Every check whose column lies in the block runs; each reads the cell of
 // the first row and applies to the rows first to last.
-void QuarnetDialog::ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
-    if (grid_.GetLastRow() - 1 < firstRow) return;
-    const auto takesPart = [&](int column) { return firstColumn <= column && column <= lastColumn; };
-    const auto value = [&](int column) { return TrimBlanks(grid_.GetCellValue(column, firstRow)); };
-    const auto emptyColumn = [&](int column) {
-        for (int row = firstRow; row <= lastRow; ++row) grid_.SetCellValue("", column, row);
-    };
-    const auto focusIfEnabled = [&](ControlId control) {
-        if (view_.IsEnabled(control)) view_.SetFocus(control);
-    };
-    DatasetValidator validator(services_.boxes, services_.settings);
-    const std::string optional = ResText(25005);
+bool QuarnetDialog::ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (grid_.GetLastRow() - 1 < firstRow) return true;
+    const CheckRun run = RunFieldChecks(CheckScope{true, firstRow, lastRow}, firstColumn, lastColumn);
+    marks_.ClearFieldMarks();
+    return run.passed;
+}
 
-    if (takesPart(2) && marks_.input) {
-        std::string input = value(2);
-        lastCheckPassed_ =
-            validator.ValidateInputDatasetCells(input, kKindCoverageOrGrid, grid_, 2, firstRow, lastRow, "", kReadAccess);
-        if (lastCheckPassed_) ApplyInputKind(input, IsGrid(input));
+// The edited fields of the columns first to last, in the order of the
+// fields. In single mode a refused cell size or register point ends the run.
+QuarnetDialog::CheckRun QuarnetDialog::RunFieldChecks(const CheckScope& scope, int firstColumn, int lastColumn) {
+    CheckRun run;
+    for (const RequestField& field : kRequestFields) {
+        const int column = Number(field.column);
+        bool ChangeMarks::*mark = ControlsOf(field.column).mark;
+        if (field.check == FieldCheck::None || column < firstColumn || column > lastColumn || !(marks_.*mark)) continue;
+        const bool passed = CheckField(field.check, scope);
+        run.passed = run.passed && passed;
+        // A fault report inside a check closed the dialog.
+        if (!loaded_) run.stopped = true;
+        if (!passed && !scope.cells && EndsTheFieldRun(field.check)) run.stopped = true;
+        if (run.stopped) break;
     }
-    if (takesPart(3) && marks_.output) {
-        const std::string output = value(3);
-        for (int row = firstRow; row <= lastRow; ++row) {
+    return run;
+}
+
+bool QuarnetDialog::CheckField(FieldCheck check, const CheckScope& scope) {
+    switch (check) {
+        case FieldCheck::InputDataset: return CheckInputField(scope);
+        case FieldCheck::OutputDataset: return CheckOutputField(scope);
+        case FieldCheck::ProjectionFile: return CheckProjectionFileField(scope);
+        case FieldCheck::CellSize: return CheckCellSizeField(scope);
+        case FieldCheck::XRegister: return CheckRegisterField(RequestColumn::XRegister, scope);
+        case FieldCheck::YRegister: return CheckRegisterField(RequestColumn::YRegister, scope);
+        case FieldCheck::None: break;
+    }
+    return true;
+}
+
+std::string QuarnetDialog::FirstCellOf(RequestColumn column, const CheckScope& scope) const {
+    return TrimBlanks(grid_.GetCellValue(column, scope.firstRow));
+}
+
+void QuarnetDialog::EmptyCellsOf(RequestColumn column, const CheckScope& scope) {
+    for (int row = scope.firstRow; row <= scope.lastRow; ++row) grid_.SetCellValue("", column, row);
+}
+
+// A field refused in single mode keeps the focus; its mark alone is cleared.
+void QuarnetDialog::StopAtField(ControlId focus, RequestColumn column) {
+    view_.SetFocus(focus);
+    marks_.*ControlsOf(column).mark = false;
+    services_.pointer.SetArrow();
+}
+
+void QuarnetDialog::FocusIfEnabled(ControlId control) {
+    if (view_.IsEnabled(control)) view_.SetFocus(control);
+}
+
+bool QuarnetDialog::CheckInputField(const CheckScope& scope) {
+    DatasetValidator validator(services_.boxes, services_.settings);
+    std::string path;
+    bool accepted = false;
+    if (scope.cells) {
+        path = FirstCellOf(RequestColumn::Input, scope);
+        accepted = validator.ValidateInputDatasetCells(path, kKindCoverageOrGrid, grid_, Number(RequestColumn::Input),
+                                                       scope.firstRow, scope.lastRow, "", kReadAccess);
+        lastCheckPassed_ = accepted;
+    } else {
+        ViewTextField input(view_, ControlId::txtInDataset);
+        accepted = validator.ValidateInputDataset(input, kKindCoverageOrGrid, "", kReadAccess);
+        path = view_.Text(ControlId::txtInDataset);
+    }
+    if (accepted) ApplyInputKind(path, IsGrid(path));
+    return accepted;
+}
+
+// A valid name that is new, unless (in the field) it is the input itself,
+// which it replaces.
+bool QuarnetDialog::CheckOutputField(const CheckScope& scope) {
+    DatasetValidator validator(services_.boxes, services_.settings);
+    if (scope.cells) {
+        const std::string output = FirstCellOf(RequestColumn::Output, scope);
+        for (int row = scope.firstRow; row <= scope.lastRow; ++row) {
             std::string cell = output;
             int mode = 0;
-            lastCheckPassed_ = validator.ValidateOutputDatasetCells(cell, grid_, 3, row, row, "", mode);
+            lastCheckPassed_ =
+                validator.ValidateOutputDatasetCells(cell, grid_, Number(RequestColumn::Output), row, row, "", mode);
         }
-        if (lastCheckPassed_) ShowOutputPathTip();
-    }
-    if (takesPart(4) && marks_.prjFile) {
-        std::string prjFile = value(4);
-        if (validator.ValidateInputFileCells(prjFile, grid_, 4, firstRow, lastRow, "", kAnyAccess)) {
-            ProjectionFileValidator check(*keywords_, projectionState_, services_.boxes, services_.numbers,
-                                          services_.reporter, *this);
-            if (check.ValidateProjectionFile(prjFile)) {
-                lastCheckPassed_ = true;
-            } else {
-                emptyColumn(4);
-            }
+    } else {
+        ViewTextField output(view_, ControlId::txtOutDataset);
+        int mode = kOutputNameOnly;
+        lastCheckPassed_ = validator.ValidateOutputDataset(output, "", mode);
+        if (lastCheckPassed_ && view_.Text(ControlId::txtInDataset) != view_.Text(ControlId::txtOutDataset)) {
+            int mustBeNew = kOutputMustBeNew;
+            lastCheckPassed_ = validator.ValidateOutputDataset(output, "", mustBeNew);
         }
     }
-    if (takesPart(6) && marks_.cellSize && !services_.numbers.IsNumeric(value(6))) {
-        Warn(services_.boxes, kCellSizeNotNumeric);
+    if (lastCheckPassed_) ShowOutputPathTip();
+    return lastCheckPassed_;
+}
+
+bool QuarnetDialog::CheckProjectionFileField(const CheckScope& scope) {
+    DatasetValidator validator(services_.boxes, services_.settings);
+    std::string path;
+    if (scope.cells) {
+        path = FirstCellOf(RequestColumn::PrjFile, scope);
+        if (!validator.ValidateInputFileCells(path, grid_, Number(RequestColumn::PrjFile), scope.firstRow,
+                                              scope.lastRow, "", kAnyAccess)) {
+            return false;
+        }
+    } else {
+        ViewTextField prjFile(view_, ControlId::txtPrjFile);
+        if (!validator.ValidateInputFile(prjFile, "", kAnyAccess)) return false;
+        path = view_.Text(ControlId::txtPrjFile);
+    }
+    ProjectionFileValidator check(*keywords_, projectionState_, services_.boxes, services_.numbers, services_.reporter,
+                                  *this);
+    const bool accepted = check.ValidateProjectionFile(path);
+    if (scope.cells) {
+        if (accepted) lastCheckPassed_ = true;
+        else EmptyCellsOf(RequestColumn::PrjFile, scope);
+    } else if (accepted) {
+        std::string folder = GetParentFolder(path);
+        services_.settings.SaveInputPath(folder);
+        ShowInputPathTips();
+    } else {
+        view_.SetText(ControlId::txtPrjFile, "");
+        view_.SetFocus(ControlId::txtPrjFile);
+    }
+    return accepted;
+}
+
+// A number; in the field "<optional>" passes, in the cells it is no number.
+bool QuarnetDialog::CheckCellSizeField(const CheckScope& scope) {
+    const std::string unset = UnsetOptionText();
+    const std::string value =
+        scope.cells ? FirstCellOf(RequestColumn::CellSize, scope) : view_.Text(ControlId::txtCellSize);
+    if ((!scope.cells && value == unset) || services_.numbers.IsNumeric(value)) return true;
+    Warn(services_.boxes, kCellSizeNotNumeric);
+    if (scope.cells) {
         view_.SetText(ControlId::txtCellSize, "");
-        emptyColumn(6);
+        EmptyCellsOf(RequestColumn::CellSize, scope);
+    } else {
+        view_.SetText(ControlId::txtCellSize, unset);
+        StopAtField(ControlId::txtCellSize, RequestColumn::CellSize);
     }
-    const auto checkRegister = [&](int column, int otherColumn, ControlId box, ControlId otherBox,
-                                   std::int32_t otherMissing, std::int32_t missing) {
-        const std::string own = value(column);
-        if (CurrentType() != "Grid" || own == optional) return;
-        if (!own.empty()) {
-            const std::string other = value(otherColumn);
-            if (other == optional || other.empty()) {
-                Warn(services_.boxes, otherMissing);
-                grid_.HighLightCells(otherColumn, lastRow, otherColumn, firstRow);
-                if (otherColumn == 7) view_.SetText(otherBox, "");
-                focusIfEnabled(otherBox);
-            } else if (!services_.numbers.IsNumeric(own)) {
-                Warn(services_.boxes, kRegisterNotNumeric);
-                view_.SetText(box, "");
-                emptyColumn(column);
-                focusIfEnabled(box);
-            }
-        } else {
-            Warn(services_.boxes, missing);
-            grid_.HighLightCells(column, lastRow, column, firstRow);
+    return false;
+}
+
+// For a grid: a number in the edited box, and the other box given too.
+bool QuarnetDialog::CheckRegisterField(RequestColumn column, const CheckScope& scope) {
+    if (CurrentType() != kGridType) return true;
+    return scope.cells ? CheckRegisterCells(SidesOf(column), scope) : CheckRegisterBoxes(SidesOf(column));
+}
+
+bool QuarnetDialog::CheckRegisterBoxes(const RegisterSides& sides) {
+    const ControlId box = *TextBoxOf(sides.own), otherBox = *TextBoxOf(sides.other);
+    const std::string own = TrimBlanks(view_.Text(box));
+    const std::string other = TrimBlanks(view_.Text(otherBox));
+    const std::string unset = UnsetOptionText();
+    if (!services_.numbers.IsNumeric(own)) {
+        if (own.empty()) {
+            Warn(services_.boxes, sides.ownMissing);
+        } else if (own != unset) {
+            Warn(services_.boxes, kRegisterNotNumeric);
             view_.SetText(box, "");
-            focusIfEnabled(box);
         }
+        StopAtField(box, sides.own);
+        return false;
+    }
+    if (other == unset || other.empty()) {
+        Warn(services_.boxes, sides.otherMissing);
+        StopAtField(otherBox, sides.own);
+        return false;
+    }
+    return true;
+}
+
+bool QuarnetDialog::CheckRegisterCells(const RegisterSides& sides, const CheckScope& scope) {
+    const ControlId box = *TextBoxOf(sides.own), otherBox = *TextBoxOf(sides.other);
+    const std::string own = FirstCellOf(sides.own, scope);
+    if (own == UnsetOptionText()) return true;
+    const auto highlight = [&](RequestColumn column) {
+        grid_.HighLightCells(Number(column), scope.lastRow, Number(column), scope.firstRow);
     };
-    if (takesPart(7) && marks_.xReg) checkRegister(7, 8, ControlId::txtXReg, ControlId::txtYReg, kYNeedsX, kXNeedsY);
-    if (takesPart(8) && marks_.yReg) checkRegister(8, 7, ControlId::txtYReg, ControlId::txtXReg, kXNeedsY, kYNeedsX);
-    marks_.ClearFieldMarks();
+    if (own.empty()) {
+        Warn(services_.boxes, sides.ownMissing);
+        highlight(sides.own);
+        view_.SetText(box, "");
+        FocusIfEnabled(box);
+        return false;
+    }
+    const std::string other = FirstCellOf(sides.other, scope);
+    if (other == UnsetOptionText() || other.empty()) {
+        Warn(services_.boxes, sides.otherMissing);
+        highlight(sides.other);
+        if (sides.other == RequestColumn::XRegister) view_.SetText(otherBox, "");
+        FocusIfEnabled(otherBox);
+        return false;
+    }
+    if (!services_.numbers.IsNumeric(own)) {
+        Warn(services_.boxes, kRegisterNotNumeric);
+        view_.SetText(box, "");
+        EmptyCellsOf(sides.own, scope);
+        FocusIfEnabled(box);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace quarnet

@@ -31,12 +31,11 @@ constexpr std::int32_t kGridOutputTitleId = 20011;      // "Specify an output gr
 constexpr std::int32_t kNewProjectionFileId = 20005;   // "Would you like to create a new projection file?"
 constexpr std::int32_t kProjectionFilterId = 20006;    // "Projection Files (*.prj)|*.prj|All files (*.*)|*.*"
 constexpr std::int32_t kNotCoverageOrGridId = 20012;   // "Input is invalid. Must be a coverage or a grid."
-constexpr std::int32_t kOptionalId = 25005;
 constexpr int kReadAccess = 1;
 
-// Grid option columns: method, cell size, X and Y register.
-constexpr int kFirstGridOptionColumn = 5;
-constexpr int kLastGridOptionColumn = 8;
+// A coverage request holds none of the grid options: method, cell size, X and Y register.
+constexpr RequestColumn kGridOptionColumns[] = {RequestColumn::Method, RequestColumn::CellSize, RequestColumn::XRegister,
+                                                RequestColumn::YRegister};
 
 }  // namespace
 
@@ -74,7 +73,7 @@ void QuarnetDialog::BrowseForInput() {
 void QuarnetDialog::BrowseForOutput() {
     services_.pointer.SetHourglass();
     try {
-        const bool grid = CurrentType() == "Grid";
+        const bool grid = CurrentType() == kGridType;
         std::string path;
         if (DatasetBrowser* browser = Browser()) {
             path = browser->BrowseToSave({ResText(grid ? kGridOutputTitleId : kCoverageOutputTitleId),
@@ -151,7 +150,7 @@ void QuarnetDialog::TakeProjectionFileFromDisk() {
         return;
     }
     view_.SetText(ControlId::txtPrjFile, path);
-    grid_.SetActiveRowValue(view_.Text(ControlId::txtPrjFile), 4);
+    grid_.SetActiveRowValue(view_.Text(ControlId::txtPrjFile), RequestColumn::PrjFile);
     std::string folder = GetParentFolder(view_.Text(ControlId::txtPrjFile));
     services_.settings.SaveInputPath(folder);
     ShowInputPathTips();
@@ -191,13 +190,12 @@ void QuarnetDialog::OnDrop(ControlId control, const DropData& data) {
 void QuarnetDialog::TakeDroppedFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     TakeFirstDroppedFile(paths.front());
-    const std::string optional = ResText(kOptionalId);
     for (std::size_t i = 1; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (IsCoverage(path)) {
-            grid_.AddRowValues({"Cover", path});
+            grid_.AddRowValues(NewRowValues(path, false));
         } else if (IsGrid(path)) {
-            grid_.AddRowValues({"Grid", path, "", "", "Nearest", optional, optional, optional});
+            grid_.AddRowValues(NewRowValues(path, true));
         } else {
             ShowWarning(services_.boxes, ResText(kNotCoverageOrGridId), kValidationWarningTitleId);
         }
@@ -213,14 +211,14 @@ void QuarnetDialog::TakeDroppedFiles(const std::vector<std::string>& paths) {
 void QuarnetDialog::TakeFirstDroppedFile(const std::string& path) {
     if (IsCoverage(path)) {
         view_.SetText(ControlId::txtInDataset, path);
-        grid_.SetActiveRowValue("Cover", 1);
+        grid_.SetActiveRowValue(kCoverType, RequestColumn::Type);
         EnableGridOptions(false);
         std::string folder = GetParentFolder(path);
         services_.settings.SaveInputPath(folder);
         ShowInputPathTips();
     } else if (IsGrid(path)) {
         view_.SetText(ControlId::txtInDataset, path);
-        grid_.SetActiveRowValue("Grid", 1);
+        grid_.SetActiveRowValue(kGridType, RequestColumn::Type);
         EnableGridOptions(true);
     } else {
         ShowWarning(services_.boxes, ResText(kNotCoverageOrGridId), kValidationWarningTitleId);
@@ -239,10 +237,8 @@ void QuarnetDialog::OnLeave(ControlId control) {
 // A coverage request never keeps grid option values.
 void QuarnetDialog::ClearGridOptionsOfCoverRows() {
     for (int row = grid_.SelStartRow(); row <= grid_.SelEndRow() && row < grid_.GetLastRow(); ++row) {
-        if (grid_.GetCellValue(1, row) != "Cover") continue;
-        for (int column = kFirstGridOptionColumn; column <= kLastGridOptionColumn; ++column) {
-            grid_.SetCellValue("", column, row);
-        }
+        if (grid_.GetCellValue(RequestColumn::Type, row) != kCoverType) continue;
+        for (RequestColumn column : kGridOptionColumns) grid_.SetCellValue("", column, row);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/ProjectRun.h"
+#include "dialog/RequestFieldControls.h"
 #include "dialog/RequestFinishing.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
@@ -14,20 +15,10 @@ namespace quarnet {
 
 // Disables every field, then enables the fields of the columns first to last.
 void QuarnetDialog::ShowColumnsOnly(int firstColumn, int lastColumn) {
-    static const std::vector<std::pair<int, std::vector<ControlId>>> kFieldsOfColumn = {
-        {2, {ControlId::lblInDataset, ControlId::txtInDataset, ControlId::cmdGetInDataset}},
-        {3, {ControlId::lblOutDataset, ControlId::txtOutDataset, ControlId::cmdGetOutDataset}},
-        {4, {ControlId::lblPrjFile, ControlId::txtPrjFile, ControlId::cmdGetPrjFile}},
-        {5, {ControlId::lblResampling, ControlId::optResamplingMethod0, ControlId::optResamplingMethod1,
-             ControlId::optResamplingMethod2}},
-        {6, {ControlId::lblCellsize, ControlId::txtCellSize, ControlId::lblUnits0}},
-        {7, {ControlId::lblXReg, ControlId::txtXReg, ControlId::lblUnits1}},
-        {8, {ControlId::lblYReg, ControlId::txtYReg, ControlId::lblUnits2}},
-    };
     for (ControlId control : singleModeControls_) view_.SetEnabled(control, false);
-    for (const auto& [column, controls] : kFieldsOfColumn) {
-        if (column < firstColumn || column > lastColumn) continue;
-        for (ControlId control : controls) view_.SetEnabled(control, true);
+    for (const FieldControls& field : kFieldControls) {
+        if (Number(field.column) < firstColumn || Number(field.column) > lastColumn) continue;
+        for (int i = 0; i < field.controlCount; ++i) view_.SetEnabled(field.controls[static_cast<std::size_t>(i)], true);
     }
 }
 

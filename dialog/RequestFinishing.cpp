@@ -1,5 +1,6 @@
 #include "dialog/RequestFinishing.h"
 
+#include "batch/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/TextSplit.h"
@@ -29,16 +30,17 @@ void ConvertDecimalSeparatorInWord(RequestList& requests, int position, const st
 void CutCoverageRequests(RequestList& requests) {
     if (!requests) return;
     for (auto& request : *requests) {
-        if (GetWord(request, 1, " ") != "Cover") continue;
+        if (GetWord(request, 1, " ") != kCoverType) continue;
         std::string cut;
-        for (int w = 1; w <= 4; ++w) cut += " " + GetWord(request, w, " ");
+        for (int w = Number(RequestColumn::Type); w <= Number(RequestColumn::PrjFile); ++w) cut += " " + GetWord(request, w, " ");
         request = cut;
     }
 }
 
 void FinishRequests(RequestList& requests, const NumberService& numbers) {
-    for (int position : {6, 7, 8}) {
-        ConvertDecimalSeparatorInWord(requests, position, " ", DecimalDirection::CommaToPoint, false, numbers);
+    // A request's words are its columns.
+    for (RequestColumn column : {RequestColumn::CellSize, RequestColumn::XRegister, RequestColumn::YRegister}) {
+        ConvertDecimalSeparatorInWord(requests, Number(column), " ", DecimalDirection::CommaToPoint, false, numbers);
     }
     CutCoverageRequests(requests);
 }

@@ -4,7 +4,6 @@
 #include "batch/GridCellField.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
 #include "datasets/DatasetValidator.h"
 #include "dialog/FieldCheckMessages.h"
 #include "projection/ProjectionFileValidator.h"
@@ -16,30 +15,25 @@ namespace {
 
 constexpr int kReadAccess = 1;
 constexpr int kAnyAccess = 0;
-constexpr std::int32_t kOptionalId = 25005;
-enum Column { kType = 1, kInput, kOutput, kPrjFile, kMethod, kCellSize, kXRegister, kYRegister };
 
 // The dialog's fields can hold nothing else; a request from elsewhere can.
 constexpr const char* kUnknownTypeLine = " is neither Cover nor Grid: the type of a request must be one of them.";
 constexpr const char* kUnknownMethodLine = " is no resampling method: use Nearest, Bilinear or Cubic.";
 
-// An optional value left out: nothing, or the dialog's "<optional>".
-bool IsUnset(const std::string& value) { return value.empty() || value == ResText(kOptionalId); }
-
 }  // namespace
 
 bool RequestRowCheck::Check(BatchGridModel& grid, int row) const {
-    const std::string type = grid.GetCellValue(kType, row);
+    const std::string type = grid.GetCellValue(RequestColumn::Type, row);
     if (!CheckType(type)) return false;
-    const bool isGrid = type == "Grid";
+    const bool isGrid = type == kGridType;
     if (!CheckDatasets(grid, row, isGrid)) return false;
     if (!CheckProjectionFile(grid, row)) return false;
     if (!isGrid) return true;  // a coverage request never carries the grid options
-    return CheckMethod(grid.GetCellValue(kMethod, row)) && CheckGridOptions(grid, row);
+    return CheckMethod(grid.GetCellValue(RequestColumn::Method, row)) && CheckGridOptions(grid, row);
 }
 
 bool RequestRowCheck::CheckType(const std::string& type) const {
-    if (type == "Cover" || type == "Grid") return true;
+    if (type == kCoverType || type == kGridType) return true;
     ShowWarning(services_.boxes, ShowControlCharacters(type) + kUnknownTypeLine, kValidationWarningTitleId);
     return false;
 }
@@ -48,9 +42,9 @@ bool RequestRowCheck::CheckType(const std::string& type) const {
 // takes it: a valid name, and new unless it is the input itself.
 bool RequestRowCheck::CheckDatasets(BatchGridModel& grid, int row, bool isGrid) const {
     DatasetValidator validator(services_.boxes, services_.settings);
-    GridCellField input(grid, kInput, row);
+    GridCellField input(grid, RequestColumn::Input, row);
     if (!validator.ValidateInputDataset(input, isGrid ? kKindGrid : kKindCoverage, "", kReadAccess)) return false;
-    GridCellField output(grid, kOutput, row);
+    GridCellField output(grid, RequestColumn::Output, row);
     int mode = kOutputNameOnly;
     if (!validator.ValidateOutputDataset(output, "", mode)) return false;
     if (output.Text() == input.Text()) return true;
@@ -60,7 +54,7 @@ bool RequestRowCheck::CheckDatasets(BatchGridModel& grid, int row, bool isGrid) 
 
 bool RequestRowCheck::CheckProjectionFile(BatchGridModel& grid, int row) const {
     DatasetValidator validator(services_.boxes, services_.settings);
-    GridCellField prjFile(grid, kPrjFile, row);
+    GridCellField prjFile(grid, RequestColumn::PrjFile, row);
     if (!validator.ValidateInputFile(prjFile, "", kAnyAccess)) return false;
     ValidationState state;
     ProjectionFileValidator check(services_.keywords, state, services_.boxes, services_.numbers, services_.reporter,
@@ -69,7 +63,7 @@ bool RequestRowCheck::CheckProjectionFile(BatchGridModel& grid, int row) const {
 }
 
 bool RequestRowCheck::CheckMethod(const std::string& method) const {
-    for (const char* known : {"Nearest", "Bilinear", "Cubic"}) {
+    for (const char* known : kResamplingMethods) {
         if (method.empty() || EqualsIgnoreCase(method, known)) return true;
     }
     ShowWarning(services_.boxes, ShowControlCharacters(method) + kUnknownMethodLine, kValidationWarningTitleId);
@@ -83,13 +77,13 @@ bool RequestRowCheck::CheckGridOptions(BatchGridModel& grid, int row) const {
         WarnOfField(services_.boxes, message);
         return false;
     };
-    const std::string cellSize = TrimBlanks(grid.GetCellValue(kCellSize, row));
-    if (!IsUnset(cellSize) && !numbers.IsNumeric(cellSize)) return refuse(kCellSizeNotNumeric);
-    const std::string x = TrimBlanks(grid.GetCellValue(kXRegister, row));
-    const std::string y = TrimBlanks(grid.GetCellValue(kYRegister, row));
-    if (IsUnset(x) && IsUnset(y)) return true;
-    if (IsUnset(y)) return refuse(kYNeedsX);
-    if (IsUnset(x)) return refuse(kXNeedsY);
+    const std::string cellSize = TrimBlanks(grid.GetCellValue(RequestColumn::CellSize, row));
+    if (!IsUnsetOption(cellSize) && !numbers.IsNumeric(cellSize)) return refuse(kCellSizeNotNumeric);
+    const std::string x = TrimBlanks(grid.GetCellValue(RequestColumn::XRegister, row));
+    const std::string y = TrimBlanks(grid.GetCellValue(RequestColumn::YRegister, row));
+    if (IsUnsetOption(x) && IsUnsetOption(y)) return true;
+    if (IsUnsetOption(y)) return refuse(kYNeedsX);
+    if (IsUnsetOption(x)) return refuse(kXNeedsY);
     if (!numbers.IsNumeric(x) || !numbers.IsNumeric(y)) return refuse(kRegisterNotNumeric);
     return true;
 }

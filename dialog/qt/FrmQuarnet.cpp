@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QWindow>
 
+#include "batch/RequestFields.h"
 #include "common/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/DesignKeys.h"
@@ -92,7 +93,6 @@ static_assert(WidgetsFollowControlOrder(), "kWidgets must list every control but
 
 constexpr int kFormTextId = 20;
 constexpr int kDesignPointSize = 8;
-constexpr int kOptionalTextId = 25005;  // the grid option boxes start with "<optional>"
 constexpr C kOptions[] = {C::optResamplingMethod0, C::optResamplingMethod1, C::optResamplingMethod2};
 constexpr C kTextBoxes[] = {C::txtInDataset, C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset};
 constexpr C kButtons[] = {C::cmdGetInDataset, C::cmdGetPrjFile, C::cmdGetOutDataset,
@@ -167,7 +167,8 @@ FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
     SetDesignFont();
     CreateControls();
     // The design's first state raises no events: nothing is connected yet.
-    const QString optional = Q(ResText(kOptionalTextId));
+    // The grid option boxes start with "<optional>".
+    const QString optional = Q(UnsetOptionText());
     for (C id : {C::txtCellSize, C::txtXReg, C::txtYReg}) qobject_cast<QLineEdit*>(Widget(id))->setText(optional);
     Option(0)->setChecked(true);
     UpdateOptionStops();
