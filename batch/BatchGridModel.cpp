@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "batch/BatchGridListener.h"
+#include "batch/BatchGridObserver.h"
 #include "batch/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/TextSplit.h"
@@ -39,6 +40,7 @@ void BatchGridModel::SetColCaptions(const std::string& captions) {
     Texts parsed = SplitAt(captions, "\r\n");
     if (!parsed.empty() && parsed.back().empty()) parsed.pop_back();  // each caption ends with CR LF
     for (std::size_t i = 0; i < parsed.size() && i < captions_.size(); ++i) captions_[i] = parsed[i];
+    if (observer_) observer_->CaptionsChanged();
 }
 
 bool BatchGridModel::ColRequired(int column) const {
@@ -47,12 +49,14 @@ bool BatchGridModel::ColRequired(int column) const {
 }
 
 void BatchGridModel::InitGrid() {
+    if (observer_) observer_->GridAboutToBeReset();
     rows_.clear();
     newRow_ = Row{};
     highlighted_.clear();
     currentRow_ = currentCol_ = 1;
     selStartRow_ = selEndRow_ = selStartCol_ = selEndCol_ = 1;
     changeCount_ = 0;
+    if (observer_) observer_->GridReset();
 }
 
 void BatchGridModel::CheckColumn(int column) const {
@@ -68,24 +72,46 @@ const BatchGridModel::Row& BatchGridModel::RowAt(int row) const {
     return row == RowCount() ? newRow_ : rows_[static_cast<std::size_t>(row - 1)];
 }
 
+void BatchGridModel::NotifyCells(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    if (observer_) observer_->CellsChanged(firstColumn, firstRow, lastColumn, lastRow);
+}
+
+void BatchGridModel::NotifySelection() {
+    if (observer_) observer_->SelectionChanged();
+}
+
+// The new row stays below the data rows: the window sees one more row at the end.
+void BatchGridModel::AppendRow(const Row& row) {
+    const int added = RowCount() + 1;
+    if (observer_) observer_->RowsAboutToBeInserted(added, added);
+    rows_.push_back(row);
+    if (observer_) observer_->RowsInserted();
+    NotifyCells(1, added - 1, kColumns, added - 1);
+}
+
 std::string BatchGridModel::GetCellValue(int column, int row) const {
     CheckColumn(column);
     return RowAt(row)[static_cast<std::size_t>(column - 1)];
 }
 
-void BatchGridModel::SetCellValue(const std::string& text, int column, int row) {
-    CheckColumn(column);
-    CheckRow(row);
+void BatchGridModel::StoreCell(const std::string& text, int column, int row) {
     const auto index = static_cast<std::size_t>(column - 1);
     if (row == RowCount()) {
         if (text.empty()) return;  // the new row stays empty
         Row created = defaults_;
         created[index] = text;
-        rows_.push_back(created);
+        AppendRow(created);
     } else {
         rows_[static_cast<std::size_t>(row - 1)][index] = text;
+        NotifyCells(column, row, column, row);
     }
     ++changeCount_;
+}
+
+void BatchGridModel::SetCellValue(const std::string& text, int column, int row) {
+    CheckColumn(column);
+    CheckRow(row);
+    StoreCell(text, column, row);
 }
 
 void BatchGridModel::SetActiveRowValue(const std::string& text, int column) { SetCellValue(text, column, currentRow_); }
@@ -93,23 +119,31 @@ void BatchGridModel::SetActiveRowValue(const std::string& text, int column) { Se
 void BatchGridModel::AddRowText(const std::string& tabSeparatedValues) {
     Row row{};
     for (int c = 1; c <= kColumns; ++c) row[static_cast<std::size_t>(c - 1)] = GetWord(tabSeparatedValues, c, "\t");
-    rows_.push_back(row);
-    ++changeCount_;
+    AddRowValues(Texts(row.begin(), row.end()));
 }
 
+// Before the new row, which keeps its number's place after the data rows.
 void BatchGridModel::AddRowValues(const Texts& values) {
     Row row{};
     for (std::size_t c = 0; c < row.size() && c < values.size(); ++c) row[c] = values[c];
+    const int added = RowCount();
+    if (observer_) observer_->RowsAboutToBeInserted(added, added);
     rows_.push_back(row);
+    if (observer_) observer_->RowsInserted();
     ++changeCount_;
 }
 
 void BatchGridModel::DeleteRow(int row) {
     CheckRow(row);
     if (row == RowCount()) return;
+    if (observer_) observer_->RowsAboutToBeRemoved(row, row);
     rows_.erase(rows_.begin() + (row - 1));
+    if (observer_) observer_->RowsRemoved();
     currentRow_ = std::min(currentRow_, RowCount());
+    selStartRow_ = std::min(selStartRow_, RowCount());
+    selEndRow_ = std::min(selEndRow_, RowCount());
     ++changeCount_;
+    NotifySelection();
 }
 
 BatchGridModel::Texts BatchGridModel::GetSelectedRowText(int row) const {
@@ -122,6 +156,7 @@ BatchGridModel::Texts BatchGridModel::GetDefValColl() const { return Texts(defau
 void BatchGridModel::SelectRow(int row) {
     CheckRow(row);
     currentRow_ = selStartRow_ = selEndRow_ = row;
+    NotifySelection();
 }
 
 void BatchGridModel::SetCurrentCell(int column, int row) {
@@ -129,6 +164,7 @@ void BatchGridModel::SetCurrentCell(int column, int row) {
     CheckRow(row);
     currentRow_ = selStartRow_ = selEndRow_ = row;
     currentCol_ = selStartCol_ = selEndCol_ = column;
+    NotifySelection();
 }
 
 void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
@@ -142,15 +178,23 @@ void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, 
     selEndRow_ = std::max(firstRow, lastRow);
     currentRow_ = firstRow;
     currentCol_ = firstColumn;
+    NotifySelection();
 }
 
 void BatchGridModel::HighLightCells(int column1, int row1, int column2, int row2) {
     for (int c = std::min(column1, column2); c <= std::max(column1, column2); ++c) {
         for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) highlighted_.insert({c, r});
     }
+    NotifyCells(std::min(column1, column2), std::min(row1, row2), std::max(column1, column2), std::max(row1, row2));
 }
 
 void BatchGridModel::HighLightRow(int row) { HighLightCells(1, row, kColumns, row); }
+
+void BatchGridModel::ClearHighlights() {
+    if (highlighted_.empty()) return;
+    highlighted_.clear();
+    NotifyCells(1, 1, kColumns, RowCount());
+}
 
 int BatchGridModel::FirstEmptyRequired(const Row& row) const {
     for (int c = 1; c <= kColumns; ++c) {
@@ -222,6 +266,10 @@ bool BatchGridModel::ColumnHasValues(int column) const {
     return true;
 }
 
+void BatchGridModel::RaiseCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (listener_) listener_->OnCellsChanged(firstRow, lastRow, firstColumn, lastColumn);
+}
+
 void BatchGridModel::UserFocus() {
     if (listener_) listener_->OnGotFocus();
     changeCount_ = 0;
@@ -237,6 +285,7 @@ void BatchGridModel::UserSelectRow(int row) {
     SelectRow(row);
     selStartCol_ = 1;
     selEndCol_ = kColumns;
+    NotifySelection();
     if (listener_) listener_->OnRowSelected(GetSelectedRowText(row));
 }
 
@@ -246,12 +295,21 @@ void BatchGridModel::UserSelectColumns(int firstColumn, int lastColumn) {
 }
 
 void BatchGridModel::UserResetRow() {
+    if (currentRow_ < RowCount()) {
+        rows_[static_cast<std::size_t>(currentRow_ - 1)] = defaults_;
+        highlighted_.clear();
+        ++changeCount_;
+        NotifyCells(1, currentRow_, kColumns, currentRow_);
+    }
     if (listener_) listener_->OnRowReset();
 }
 
 void BatchGridModel::UserEditCell(int column, int row, const std::string& text) {
-    SetCellValue(text, column, row);
-    if (listener_) listener_->OnCellsChanged(row, row, column, column);
+    CheckColumn(column);
+    CheckRow(row);
+    highlighted_.erase({column, row});
+    StoreCell(text, column, row);
+    RaiseCellsChanged(row, row, column, column);
 }
 
 void BatchGridModel::UserRequestSave() {
@@ -260,6 +318,84 @@ void BatchGridModel::UserRequestSave() {
 
 void BatchGridModel::UserRequestOpen() {
     if (listener_) listener_->OnOpenRequested();
+}
+
+void BatchGridModel::UserMoveTo(int column, int row) {
+    CheckColumn(column);
+    CheckRow(row);
+    const bool otherRow = row != currentRow_;
+    currentRow_ = row;
+    currentCol_ = column;
+    if (otherRow && listener_) listener_->OnCurrentRowChanged(GetSelectedRowText(row));
+}
+
+void BatchGridModel::UserSelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    CheckColumn(firstColumn);
+    CheckColumn(lastColumn);
+    CheckRow(firstRow);
+    CheckRow(lastRow);
+    selStartCol_ = std::min(firstColumn, lastColumn);
+    selEndCol_ = std::max(firstColumn, lastColumn);
+    selStartRow_ = std::min(firstRow, lastRow);
+    selEndRow_ = std::max(firstRow, lastRow);
+}
+
+void BatchGridModel::UserPasteBlock(int column, int row, const std::vector<Texts>& lines) {
+    CheckColumn(column);
+    CheckRow(row);
+    int target = row, lastColumn = column;
+    for (const Texts& line : lines) {
+        const std::size_t width = std::min<std::size_t>(line.size(), static_cast<std::size_t>(kColumns - column + 1));
+        if (width == 0) continue;
+        lastColumn = std::max(lastColumn, column + static_cast<int>(width) - 1);
+        if (target == RowCount()) {
+            Row added = defaults_;
+            for (std::size_t i = 0; i < width; ++i) {
+                if (!line[i].empty()) added[static_cast<std::size_t>(column - 1) + i] = line[i];
+            }
+            AppendRow(added);
+            ++changeCount_;
+        } else {
+            for (std::size_t i = 0; i < width; ++i) {
+                highlighted_.erase({column + static_cast<int>(i), target});
+                StoreCell(line[i], column + static_cast<int>(i), target);
+            }
+        }
+        ++target;
+    }
+    if (target == row) return;
+    selStartRow_ = row;
+    selEndRow_ = target - 1;
+    selStartCol_ = column;
+    selEndCol_ = lastColumn;
+    NotifySelection();
+    RaiseCellsChanged(row, target - 1, column, lastColumn);
+}
+
+void BatchGridModel::UserClearBlock() {
+    const int lastRow = std::min(selEndRow_, RowCount() - 1);
+    if (lastRow < selStartRow_) return;
+    for (int r = selStartRow_; r <= lastRow; ++r) {
+        for (int c = selStartCol_; c <= selEndCol_; ++c) {
+            highlighted_.erase({c, r});
+            StoreCell(defaults_[static_cast<std::size_t>(c - 1)], c, r);
+        }
+    }
+    RaiseCellsChanged(selStartRow_, lastRow, selStartCol_, selEndCol_);
+}
+
+void BatchGridModel::UserDeleteRows() {
+    const int first = selStartRow_;
+    const int last = std::min(selEndRow_, RowCount() - 1);
+    if (last < first) return;
+    if (observer_) observer_->RowsAboutToBeRemoved(first, last);
+    rows_.erase(rows_.begin() + (first - 1), rows_.begin() + last);
+    if (observer_) observer_->RowsRemoved();
+    highlighted_.clear();
+    ++changeCount_;
+    currentRow_ = selStartRow_ = selEndRow_ = std::min(first, RowCount());
+    NotifySelection();
+    if (listener_) listener_->OnCurrentRowChanged(GetSelectedRowText(currentRow_));
 }
 
 }  // namespace quarnet

@@ -34,7 +34,19 @@
 // - AddRowText takes up to 8 TAB-separated values; missing ones are empty.
 //   AddRowValues takes the values as they are, so a tab in one stays in it.
 // - HighLightCells and HighLightRow mark cells for the window to draw; the
-//   marks stay until ClearHighlights, and tests read them back.
+//   marks stay until ClearHighlights or until the user gives the cell a new
+//   value, and tests read them back.
+// - The user's edits: typing into a cell of the new row, or pasting a block
+//   that reaches it, adds data rows; a pasted cell left empty in a new row
+//   takes its column's default. Clearing a block gives its data cells their
+//   defaults. Deleting rows deletes the data rows of the selected block; the
+//   new row stays. Resetting a row gives its cells their defaults before
+//   the event. Each of these raises CellsChanged for the block it changed,
+//   except the reset, which raises RowReset.
+// - Moving the current cell into another row raises CurrentRowChanged, an
+//   event of this grid's own beyond the contract, so that the dialog's
+//   fields can show the row its edits are written into.
+// - The window showing the grid (SetObserver) hears of every change.
 // - A row or column outside the grid raises std::out_of_range.
 
 #include <array>
@@ -49,6 +61,7 @@
 namespace quarnet {
 
 class BatchGridListener;
+class BatchGridObserver;
 
 class BatchGridModel {
 public:
@@ -72,6 +85,7 @@ public:
     bool ColRequired(int column) const;
 
     void SetListener(BatchGridListener* listener) { listener_ = listener; }
+    void SetObserver(BatchGridObserver* observer) { observer_ = observer; }
     void InitGrid();
 
     // Cells.
@@ -104,7 +118,7 @@ public:
     void HighLightCells(int column1, int row1, int column2, int row2);
     void HighLightRow(int row);
     bool IsHighlighted(int column, int row) const { return highlighted_.count({column, row}) != 0; }
-    void ClearHighlights() { highlighted_.clear(); }
+    void ClearHighlights();
 
     // Requests.
     std::optional<Texts> ReturnRowCommand(int row, int lastColumn, int flag) const;
@@ -123,6 +137,14 @@ public:
     void UserEditCell(int column, int row, const std::string& text);
     void UserRequestSave();
     void UserRequestOpen();
+    void UserMoveTo(int column, int row);
+    // The block only; the current cell stays.
+    void UserSelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow);
+    // Lines of values from the cell (column, row) on, right and down; values
+    // beyond the last column are dropped.
+    void UserPasteBlock(int column, int row, const std::vector<Texts>& lines);
+    void UserClearBlock();
+    void UserDeleteRows();
 
 private:
     void CheckColumn(int column) const;
@@ -130,6 +152,11 @@ private:
     const Row& RowAt(int row) const;
     std::optional<std::string> RequestText(const Row& row, int lastColumn) const;
     int FirstEmptyRequired(const Row& row) const;
+    void AppendRow(const Row& row);
+    void StoreCell(const std::string& text, int column, int row);
+    void NotifyCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
+    void NotifySelection();
+    void RaiseCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn);
 
     std::vector<Row> rows_;
     Row newRow_{};
@@ -145,6 +172,7 @@ private:
     int selStartRow_ = 1, selEndRow_ = 1, selStartCol_ = 1, selEndCol_ = 1;
     int changeCount_ = 0;
     BatchGridListener* listener_ = nullptr;
+    BatchGridObserver* observer_ = nullptr;
 };
 
 }  // namespace quarnet

@@ -21,7 +21,6 @@ namespace quarnet {
 namespace {
 
 constexpr std::int32_t kHelpContext = 7200000;
-constexpr std::int32_t kSingleCaptionId = 25060;  // "Single   ", the Batch button in batch mode
 constexpr const char* kHelpFile = "Quarnet.hlp";
 // The input holds no dataset: two lines the string table does not hold.
 constexpr const char* kNoDatasetLine1 = "The input holds no coverage or grid.";
@@ -57,17 +56,6 @@ QuarnetDialog::QuarnetDialog(QuarnetDialogView& view, DialogServices services)
 
 QuarnetDialog::~QuarnetDialog() = default;
 
-template <typename Handler>
-void QuarnetDialog::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ReportFault(&e);
-    } catch (...) {
-        ReportFault(nullptr);
-    }
-}
-
 void QuarnetDialog::ReportFault(const std::exception* fault) {
     services_.reporter.ReportError(*this, ErrorReporter::kReportAndClose, ErrorReporter::kRunning, fault);
 }
@@ -93,6 +81,8 @@ void QuarnetDialog::Load() {
     grid_.SetUnsetText(UnsetOptionText());
     keywords_ = KeywordTables::LoadFromResources();
     view_.SetVisible(ControlId::ctlBatch1, false);
+    grid_.SetListener(this);
+    view_.ShowBatchGrid(grid_);
     grid_.InitGrid();
     mirroring_ = true;
     batchMode_ = false;
@@ -270,16 +260,6 @@ void QuarnetDialog::ShowOutputPathTip() {
     view_.SetToolTip(ControlId::cmdGetOutDataset, services_.settings.GetOutputPath());
 }
 
-// The dialog grows by the grid, which shows below the parameters.
-void QuarnetDialog::SwitchToBatchMode() {
-    view_.SetText(ControlId::cmdBatch, ResText(kSingleCaptionId));
-    batchMode_ = true;
-    layout_.ResizeWindow(layout_.Rect(ControlId::frmQuarnet).width, layout_.FormHeightFor(true), true);
-    view_.ApplyLayout(layout_);
-    view_.SetVisible(ControlId::ctlBatch1, true);
-    EnableAllFields(true);
-}
-
 bool QuarnetDialog::IsEditingKey(int keyCode, int shift) {
     constexpr int kShift = 1, kCtrl = 2;
     if (shift == kCtrl && keyCode == 86) return true;    // Ctrl+V
@@ -386,6 +366,13 @@ void QuarnetDialog::OnClick(ControlId control) {
         case ControlId::cmdGetPrjFile: ChooseProjectionFile(); break;
         case ControlId::cmdCancel: Guarded([&] { Unload(); }); break;
         case ControlId::cmdHelp: ShowHelp(kHelpContext); break;
+        case ControlId::cmdBatch: Guarded([&] { SwitchMode(); }); break;
+        case ControlId::picArrow:
+            Guarded([&] {
+                view_.SetFocus(ControlId::cmdBatch);
+                if (loaded_) SwitchMode();
+            });
+            break;
         default: break;
     }
 }

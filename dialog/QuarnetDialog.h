@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/BatchGridListener.h"
 #include "batch/BatchGridModel.h"
 #include "batch/RequestFields.h"
 #include "dialog/ChangeMarks.h"
@@ -31,7 +32,7 @@ namespace quarnet {
 class QuarnetDialogView;
 struct RegisterSides;
 
-class QuarnetDialog final : public ToolDialog, public ReportingForm, public QuarnetDialogEvents {
+class QuarnetDialog final : public ToolDialog, public ReportingForm, public QuarnetDialogEvents, public BatchGridListener {
 public:
     QuarnetDialog(QuarnetDialogView& view, DialogServices services);
     ~QuarnetDialog() override;
@@ -62,6 +63,17 @@ public:
     void OnResize(float width, float height) override;
     void OnCloseRequested() override;
 
+    // The batch grid's events.
+    void OnGotFocus() override;
+    void OnValidate(bool& cancel) override;
+    void OnRowSelected(const BatchGridModel::Texts& rowValues) override;
+    void OnColumnsSelected(int firstColumn, int lastColumn) override;
+    void OnRowReset() override;
+    void OnCurrentRowChanged(const BatchGridModel::Texts& rowValues) override;
+    void OnCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) override;
+    void OnSaveRequested() override;
+    void OnOpenRequested() override;
+
     // Operations the dialog's checks and its OK use.
     void SetInputDatasets(const ostrel::NameList& names);
     void LoadRowIntoFields(const BatchGridModel::Texts& values);
@@ -82,13 +94,21 @@ public:
     void ChooseProjectionFile();
     void TakeDroppedFiles(const std::vector<std::string>& paths);
     void ClearGridOptionsOfCoverRows();
-    // Single mode: the request of the request row, finished for the engine;
-    // none when the row forms no request.
+    // The requests of the request row (single mode) or of every grid row
+    // (batch mode), finished for the engine; none when they cannot be formed.
     std::optional<std::vector<std::string>> BuildRequestList();
     // The answer to the grid's column selection: only those columns' fields enabled.
     void ShowColumnsOnly(int firstColumn, int lastColumn);
     void Unload();
+    // Batch mode: the Batch button's switch, and the check of every cell of
+    // the rows from the first to the last data row.
+    void SwitchMode();
     void SwitchToBatchMode();
+    void SwitchToSingleMode();
+    void ValidateRows(int firstRow);
+    // Batch scripts: the grid's save and open.
+    void SaveBatchScript();
+    void OpenBatchScript();
 
     static bool IsEditingKey(int keyCode, int shift);
 
@@ -119,6 +139,13 @@ private:
     void Guarded(Handler&& handler);
     void ApplyInputKind(const std::string& path, bool isGrid);
     vel::VelAutomationServer* EngineObject();
+    bool CheckBeforeRun(bool edited);
+    void ResizeForMode();
+    void LoadRowWithoutMirroring(const BatchGridModel::Texts& values);
+    void ShowRowInFields(int row);
+    void PutUserOnCell(int column, int row);
+    void MarkFields(int firstColumn, int lastColumn);
+    std::optional<std::vector<std::string>> BuildBatchRequestList();
 
     // Where a check step works: the single-mode field of its column, or the
     // cells of its column in the rows first to last.
@@ -134,6 +161,7 @@ private:
     CheckRun RunFieldChecks(const CheckScope& scope, int firstColumn, int lastColumn);
     bool CheckField(FieldCheck check, const CheckScope& scope);
     bool CheckInputField(const CheckScope& scope);
+    void ApplyInputKindToCells(const std::string& path, bool isGrid, const CheckScope& scope);
     bool CheckOutputField(const CheckScope& scope);
     bool CheckProjectionFileField(const CheckScope& scope);
     bool CheckCellSizeField(const CheckScope& scope);
@@ -172,5 +200,17 @@ private:
         bool& flag_;
     };
 };
+
+// Every event handler ends here: a fault goes to the common error report.
+template <typename Handler>
+void QuarnetDialog::Guarded(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ReportFault(&e);
+    } catch (...) {
+        ReportFault(nullptr);
+    }
+}
 
 }  // namespace quarnet

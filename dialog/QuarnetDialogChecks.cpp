@@ -126,20 +126,35 @@ void QuarnetDialog::FocusIfEnabled(ControlId control) {
 
 bool QuarnetDialog::CheckInputField(const CheckScope& scope) {
     DatasetValidator validator(services_.boxes, services_.settings);
-    std::string path;
-    bool accepted = false;
-    if (scope.cells) {
-        path = FirstCellOf(RequestColumn::Input, scope);
-        accepted = validator.ValidateInputDatasetCells(path, kKindCoverageOrGrid, grid_, Number(RequestColumn::Input),
-                                                       scope.firstRow, scope.lastRow, "", kReadAccess);
-        lastCheckPassed_ = accepted;
-    } else {
+    if (!scope.cells) {
         ViewTextField input(view_, ControlId::txtInDataset);
-        accepted = validator.ValidateInputDataset(input, kKindCoverageOrGrid, "", kReadAccess);
-        path = view_.Text(ControlId::txtInDataset);
+        if (!validator.ValidateInputDataset(input, kKindCoverageOrGrid, "", kReadAccess)) return false;
+        const std::string path = view_.Text(ControlId::txtInDataset);
+        ApplyInputKind(path, IsGrid(path));
+        return true;
     }
-    if (accepted) ApplyInputKind(path, IsGrid(path));
-    return accepted;
+    std::string path = FirstCellOf(RequestColumn::Input, scope);
+    lastCheckPassed_ = validator.ValidateInputDatasetCells(path, kKindCoverageOrGrid, grid_,
+                                                           Number(RequestColumn::Input), scope.firstRow,
+                                                           scope.lastRow, "", kReadAccess);
+    if (lastCheckPassed_) ApplyInputKindToCells(path, IsGrid(path), scope);
+    return lastCheckPassed_;
+}
+
+// The checked rows take the input's kind; the fields follow only when they
+// show one of them, so that checking other rows leaves the request row alone.
+void QuarnetDialog::ApplyInputKindToCells(const std::string& path, bool isGrid, const CheckScope& scope) {
+    const int current = grid_.CurrentRow();
+    if (current >= scope.firstRow && current <= scope.lastRow) {
+        ApplyInputKind(path, isGrid);
+    } else {
+        std::string folder = GetParentFolder(path);
+        services_.settings.SaveInputPath(folder);
+        ShowInputPathTips();
+    }
+    for (int row = scope.firstRow; row <= scope.lastRow; ++row) {
+        grid_.SetCellValue(isGrid ? kGridType : kCoverType, RequestColumn::Type, row);
+    }
 }
 
 // A valid name that is new, unless (in the field) it is the input itself,
@@ -198,12 +213,14 @@ bool QuarnetDialog::CheckProjectionFileField(const CheckScope& scope) {
     return accepted;
 }
 
-// A number; in the field "<optional>" passes, in the cells it is no number.
+// A number, or left out: "<optional>" in the field, and in the cells also
+// nothing, which is what a coverage's cells hold.
 bool QuarnetDialog::CheckCellSizeField(const CheckScope& scope) {
     const std::string unset = UnsetOptionText();
     const std::string value =
         scope.cells ? FirstCellOf(RequestColumn::CellSize, scope) : view_.Text(ControlId::txtCellSize);
-    if ((!scope.cells && value == unset) || services_.numbers.IsNumeric(value)) return true;
+    const bool leftOut = scope.cells ? IsUnsetOption(value) : value == unset;
+    if (leftOut || services_.numbers.IsNumeric(value)) return true;
     Warn(services_.boxes, kCellSizeNotNumeric);
     if (scope.cells) {
         view_.SetText(ControlId::txtCellSize, "");
@@ -215,9 +232,12 @@ bool QuarnetDialog::CheckCellSizeField(const CheckScope& scope) {
     return false;
 }
 
-// For a grid: a number in the edited box, and the other box given too.
+// For a grid: a number in the edited box, and the other box given too. The
+// cells are those of the checked rows' requests, which need not be the
+// request row's.
 bool QuarnetDialog::CheckRegisterField(RequestColumn column, const CheckScope& scope) {
-    if (CurrentType() != kGridType) return true;
+    const std::string type = scope.cells ? grid_.GetCellValue(RequestColumn::Type, scope.firstRow) : CurrentType();
+    if (type != kGridType) return true;
     return scope.cells ? CheckRegisterCells(SidesOf(column), scope) : CheckRegisterBoxes(SidesOf(column));
 }
 

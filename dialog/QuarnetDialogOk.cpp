@@ -23,6 +23,7 @@ void QuarnetDialog::ShowColumnsOnly(int firstColumn, int lastColumn) {
 }
 
 RequestList QuarnetDialog::BuildRequestList() {
+    if (batchMode_) return BuildBatchRequestList();
     RequestList requests = grid_.ReturnRowCommand(grid_.CurrentRow(), grid_.ColCount(), 1);
     if (!requests) {
         ShowColumnsOnly(grid_.CurrentCol(), grid_.CurrentCol());
@@ -33,15 +34,30 @@ RequestList QuarnetDialog::BuildRequestList() {
     return requests;
 }
 
+// Batch mode checks the grid's selected block, where single mode checks the
+// edited fields; then the fields show the last data row. False when the
+// check stops OK: a refused edit, with the user put on its field.
+bool QuarnetDialog::CheckBeforeRun(bool edited) {
+    if (!batchMode_) {
+        ValidatePendingChanges();
+        return loaded_ && (lastCheckPassed_ || !edited);
+    }
+    const int lastColumn = grid_.SelEndCol();
+    ValidateBatchCells(grid_.SelStartRow(), grid_.SelEndRow(), grid_.SelStartCol(), lastColumn);
+    if (!loaded_) return false;
+    if (grid_.GetLastRow() > 1) ShowRowInFields(grid_.GetLastRow() - 1);
+    if (lastCheckPassed_ || !edited) return true;
+    ShowColumnsOnly(lastColumn, lastColumn);
+    return false;
+}
+
 void QuarnetDialog::PressOK() {
     MousePointerService& pointer = services_.pointer;
     try {
         pointer.SetHourglass();
         const bool edited = marks_.input || marks_.output || marks_.xReg || marks_.xyEditingKey;
-        ValidatePendingChanges();
-        if (!loaded_) return;
-        if (!lastCheckPassed_ && edited) {
-            pointer.SetArrow();
+        if (!CheckBeforeRun(edited)) {
+            if (loaded_) pointer.SetArrow();
             return;
         }
         RequestList requests = BuildRequestList();
@@ -49,6 +65,8 @@ void QuarnetDialog::PressOK() {
             pointer.SetArrow();
             return;
         }
+        // Only this run's failed row is to be marked.
+        grid_.ClearHighlights();
         RunServices run{services_.boxes,    services_.progress, services_.results,
                         services_.settings, services_.registry, services_.numbers,
                         services_.createRemote, services_.catalog ? services_.catalog() : nullptr,

@@ -13,6 +13,7 @@
 
 namespace quarnet {
 
+class BatchGridModel;
 class WindowPlacement;
 
 class QuarnetDialogView {
@@ -30,6 +31,10 @@ public:
     virtual void SetFocus(ControlId control) = 0;
     virtual void SetToolTip(ControlId control, const std::string& text) = 0;
     virtual void SelectAllText(ControlId control) = 0;
+    // A picture by its id, drawn on a picture control with light grey clear.
+    virtual void SetPicture(ControlId control, std::int32_t pictureId) = 0;
+    // The batch grid control (ctlBatch1) shows and edits this grid.
+    virtual void ShowBatchGrid(BatchGridModel& grid) = 0;
 
     // The resampling option buttons: the index of the selected one (0
     // Nearest, 1 Bilinear, 2 Cubic), -1 when none is.

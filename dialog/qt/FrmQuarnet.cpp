@@ -159,7 +159,8 @@ bool IsReporting(Kind kind) {
 
 FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      registry_(registry) {
+      registry_(registry),
+      arrowPicture_(zandrel::kSingleArrowPicture) {
     setObjectName("frmQuarnet");
     setProperty("tag", kFormTextId);
     setWindowTitle("Project (coverages, grids)");
@@ -341,9 +342,16 @@ void FrmQuarnet::DrawArrow() {
     QPixmap clear(picture->size());
     clear.fill(Qt::transparent);
     picture->setPixmap(clear);
-    DrawTransparentPicture(picture, zandrel::QtPictureLibrary::Draw(zandrel::kSingleArrowPicture), 0, 0,
-                           kArrowTransparentColour);
+    DrawTransparentPicture(picture, zandrel::QtPictureLibrary::Draw(arrowPicture_), 0, 0, kArrowTransparentColour);
 }
+
+void FrmQuarnet::SetPicture(ControlId control, std::int32_t pictureId) {
+    if (control != C::picArrow) return;
+    arrowPicture_ = pictureId;
+    DrawArrow();
+}
+
+void FrmQuarnet::ShowBatchGrid(BatchGridModel&) {}
 
 void FrmQuarnet::Localize() { LocalizeForm(*this); }
 

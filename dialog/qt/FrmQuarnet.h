@@ -43,6 +43,8 @@ public:
     void SetFocus(ControlId control) override;
     void SetToolTip(ControlId control, const std::string& text) override;
     void SelectAllText(ControlId control) override;
+    void SetPicture(ControlId control, std::int32_t pictureId) override;
+    void ShowBatchGrid(BatchGridModel& grid) override;
 
     int SelectedOption() const override;
     void SelectOption(int index) override;
@@ -99,6 +101,8 @@ private:
     bool closing_ = false;
     // The window lost its activation to one of the tool's message boxes.
     bool leftForMessageBox_ = false;
+    // The picture the arrow shows: single mode's at first.
+    std::int32_t arrowPicture_;
 };
 
 }  // namespace quarnet

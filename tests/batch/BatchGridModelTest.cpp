@@ -2,6 +2,7 @@
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridModel.h"
+#include "batch/BatchGridObserver.h"
 
 namespace quarnet {
 namespace {
@@ -119,6 +120,7 @@ public:
         events.push_back("columns " + std::to_string(first) + "-" + std::to_string(last));
     }
     void OnRowReset() override { events.push_back("reset"); }
+    void OnCurrentRowChanged(const Texts& values) override { events.push_back("current " + values[1]); }
     void OnSaveRequested() override { events.push_back("save"); }
     void OnOpenRequested() override { events.push_back("open"); }
     void OnCellsChanged(int r1, int r2, int c1, int c2) override {
@@ -157,6 +159,100 @@ TEST(BatchGridModel, UserActionsRaiseTheirEventsAndDialogCallsNone) {
     EXPECT_FALSE(grid.UserLeave());
     EXPECT_EQ(listener.events, (std::vector<std::string>{"focus 2", "cells 1,1,3,3", "row /d/b", "columns 4-6", "reset",
                                                          "save", "open", "validate", "validate"}));
+}
+
+
+// The user's edits of blocks: a pasted block reaching the new row adds rows,
+// cleared cells take their defaults, deleted rows go and the new row stays.
+TEST(BatchGridModel, PastingClearingAndDeletingBlocks) {
+    BatchGridModel grid;
+    RecordingListener listener;
+    listener.grid = &grid;
+    grid.SetListener(&listener);
+    grid.AddRowText("Cover\t/d/a\t/o/a\t/p.prj");
+    grid.UserPasteBlock(1, 2, {{"Grid", "/d/b", "/o/b", "/p.prj", "Cubic", "30", "1", "2"},
+                               {"", "/d/c", "/o/c", "/p.prj"},
+                               {"Grid", "/d/d", "/o/d", "/p.prj", "Nearest", "", "", "", "dropped"}});
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.GetSelectedRowText(2), (Texts{"Grid", "/d/b", "/o/b", "/p.prj", "Cubic", "30", "1", "2"}));
+    EXPECT_EQ(grid.GetCellValue(1, 3), "Cover") << "an empty pasted cell of a new row takes the default";
+    EXPECT_EQ(grid.GetCellValue(8, 4), "");
+    EXPECT_EQ(grid.SelStartRow(), 2);
+    EXPECT_EQ(grid.SelEndRow(), 4);
+    EXPECT_EQ(grid.SelEndCol(), 8);
+
+    grid.UserPasteBlock(3, 1, {{"/o/x"}, {"/o/y"}});
+    EXPECT_EQ(grid.GetCellValue(3, 1), "/o/x");
+    EXPECT_EQ(grid.GetCellValue(3, 2), "/o/y");
+    EXPECT_EQ(grid.GetCellValue(2, 2), "/d/b") << "only the pasted cells change";
+
+    grid.HighLightCells(1, 1, 1, 1);
+    grid.UserSelectBlock(1, 1, 2, 2);
+    grid.UserClearBlock();
+    EXPECT_EQ(grid.GetCellValue(1, 2), "Cover");
+    EXPECT_EQ(grid.GetCellValue(2, 1), "");
+    EXPECT_FALSE(grid.IsHighlighted(1, 1)) << "a cell given a new value loses its mark";
+
+    grid.UserSelectBlock(1, 2, 8, 3);
+    grid.UserDeleteRows();
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.GetCellValue(2, 2), "/d/d");
+    EXPECT_EQ(grid.CurrentRow(), 2);
+    grid.UserSelectBlock(1, 2, 8, 3);  // a data row and the new row
+    grid.UserDeleteRows();
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.CurrentRow(), 2) << "the new row";
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"cells 2,4,1,8", "cells 1,2,3,3", "cells 1,2,1,2",
+                                                         "current /d/d", "current "}));
+}
+
+TEST(BatchGridModel, MovingIntoAnotherRowRaisesItsEvent) {
+    BatchGridModel grid;
+    RecordingListener listener;
+    listener.grid = &grid;
+    grid.SetListener(&listener);
+    grid.AddRowText("Cover\t/d/a");
+    grid.AddRowText("Cover\t/d/b");
+    grid.UserMoveTo(3, 1);
+    grid.UserMoveTo(2, 2);
+    grid.UserMoveTo(5, 2);
+    EXPECT_EQ(grid.CurrentCol(), 5);
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"current /d/b"}));
+}
+
+// What a window showing the grid hears, whoever changes it.
+TEST(BatchGridModel, TheWindowHearsOfEveryChange) {
+    class Recorder final : public BatchGridObserver {
+    public:
+        void RowsAboutToBeInserted(int first, int last) override { Note("insert", first, last); }
+        void RowsInserted() override {}
+        void RowsAboutToBeRemoved(int first, int last) override { Note("remove", first, last); }
+        void RowsRemoved() override {}
+        void GridAboutToBeReset() override { notes.push_back("reset"); }
+        void GridReset() override {}
+        void CellsChanged(int c1, int r1, int c2, int r2) override {
+            notes.push_back("cells " + std::to_string(c1) + "," + std::to_string(r1) + "-" + std::to_string(c2) + "," +
+                            std::to_string(r2));
+        }
+        void CaptionsChanged() override { notes.push_back("captions"); }
+        void SelectionChanged() override { notes.push_back("selection"); }
+        void Note(const char* what, int first, int last) {
+            notes.push_back(std::string(what) + " " + std::to_string(first) + "-" + std::to_string(last));
+        }
+        std::vector<std::string> notes;
+    } recorder;
+    BatchGridModel grid;
+    grid.SetObserver(&recorder);
+    grid.SetActiveRowValue("/d/a", 2);  // typed into the new row
+    grid.AddRowText("Cover\t/d/b");
+    grid.SetCellValue("/o/b", 3, 2);
+    grid.HighLightRow(2);
+    grid.SelectRow(1);
+    grid.DeleteRow(1);
+    grid.InitGrid();
+    EXPECT_EQ(recorder.notes, (std::vector<std::string>{"insert 2-2", "cells 1,1-8,1", "insert 2-2", "cells 3,2-3,2",
+                                                        "cells 1,2-8,2", "selection", "remove 1-1", "selection",
+                                                        "reset"}));
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ public:
     void SetToolTip(ControlId control, const std::string& text) override { controls_[control].toolTip = text; }
     std::string ToolTip(ControlId control) const { return At(control).toolTip; }
     void SelectAllText(ControlId) override {}
+    void SetPicture(ControlId control, std::int32_t id) override { pictures[control] = id; }
+    void ShowBatchGrid(BatchGridModel& batchGrid) override { grid = &batchGrid; }
     int SelectedOption() const override { return option; }
     void SelectOption(int index) override {
         option = index;
@@ -83,6 +85,8 @@ public:
     ControlId focus = ControlId::frmQuarnet;
     std::vector<ControlId> focusLog;
     DialogLayout lastLayout;
+    std::map<ControlId, std::int32_t> pictures;
+    BatchGridModel* grid = nullptr;
 
 private:
     const Control& At(ControlId control) const {
