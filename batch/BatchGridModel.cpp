@@ -36,6 +36,10 @@ BatchGridModel::BatchGridModel() : toolName_("Project"), colLocks_(LockFlagsOfFi
     }
 }
 
+BatchGridModel::~BatchGridModel() {
+    if (observer_) observer_->GridDestroyed();
+}
+
 void BatchGridModel::SetColCaptions(const std::string& captions) {
     Texts parsed = SplitAt(captions, "\r\n");
     if (!parsed.empty() && parsed.back().empty()) parsed.pop_back();  // each caption ends with CR LF
@@ -149,6 +153,13 @@ void BatchGridModel::DeleteRow(int row) {
 BatchGridModel::Texts BatchGridModel::GetSelectedRowText(int row) const {
     const Row& values = RowAt(row);
     return Texts(values.begin(), values.end());
+}
+
+BatchGridModel::Texts BatchGridModel::ColChoices(int column) const {
+    CheckColumn(column);
+    if (column == Number(RequestColumn::Type)) return {kCoverType, kGridType};
+    if (column == Number(RequestColumn::Method)) return Texts(kResamplingMethods.begin(), kResamplingMethods.end());
+    return {};
 }
 
 BatchGridModel::Texts BatchGridModel::GetDefValColl() const { return Texts(defaults_.begin(), defaults_.end()); }
@@ -289,8 +300,16 @@ void BatchGridModel::UserSelectRow(int row) {
     if (listener_) listener_->OnRowSelected(GetSelectedRowText(row));
 }
 
+// The columns over every data row; the current row stays, in the first column.
 void BatchGridModel::UserSelectColumns(int firstColumn, int lastColumn) {
-    SelectBlock(firstColumn, currentRow_, lastColumn, currentRow_);
+    CheckColumn(firstColumn);
+    CheckColumn(lastColumn);
+    selStartCol_ = std::min(firstColumn, lastColumn);
+    selEndCol_ = std::max(firstColumn, lastColumn);
+    selStartRow_ = 1;
+    selEndRow_ = std::max(1, RowCount() - 1);
+    currentCol_ = selStartCol_;
+    NotifySelection();
     if (listener_) listener_->OnColumnsSelected(selStartCol_, selEndCol_);
 }
 

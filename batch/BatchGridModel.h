@@ -43,6 +43,8 @@
 //   new row stays. Resetting a row gives its cells their defaults before
 //   the event. Each of these raises CellsChanged for the block it changed,
 //   except the reset, which raises RowReset.
+// - Selecting columns selects them over every data row, keeps the current
+//   row and moves the current cell into the first of them.
 // - Moving the current cell into another row raises CurrentRowChanged, an
 //   event of this grid's own beyond the contract, so that the dialog's
 //   fields can show the row its edits are written into.
@@ -70,6 +72,7 @@ public:
     using Texts = std::vector<std::string>;
 
     BatchGridModel();
+    ~BatchGridModel();
 
     // Design settings.
     int ColCount() const { return kColumns; }
@@ -83,9 +86,12 @@ public:
     const std::string& ToolName() const { return toolName_; }
     const std::array<int, kColumns>& ColWidths() const { return widths_; }
     bool ColRequired(int column) const;
+    // The values a cell of the column is chosen from; none for free text.
+    // An optional column may also be left empty.
+    Texts ColChoices(int column) const;
 
     void SetListener(BatchGridListener* listener) { listener_ = listener; }
-    void SetObserver(BatchGridObserver* observer) { observer_ = observer; }
+    void SetObserver(BatchGridObserver* observer) { observer_.observer = observer; }
     void InitGrid();
 
     // Cells.
@@ -172,7 +178,16 @@ private:
     int selStartRow_ = 1, selEndRow_ = 1, selStartCol_ = 1, selEndCol_ = 1;
     int changeCount_ = 0;
     BatchGridListener* listener_ = nullptr;
-    BatchGridObserver* observer_ = nullptr;
+    // A copy of the grid is a grid of its own, shown in no window.
+    struct ObserverSlot {
+        BatchGridObserver* observer = nullptr;
+        ObserverSlot() = default;
+        ObserverSlot(const ObserverSlot&) {}
+        ObserverSlot& operator=(const ObserverSlot&) { return *this; }
+        BatchGridObserver* operator->() const { return observer; }
+        explicit operator bool() const { return observer != nullptr; }
+    };
+    ObserverSlot observer_;
 };
 
 }  // namespace quarnet

@@ -19,6 +19,8 @@ public:
     virtual void CellsChanged(int firstColumn, int firstRow, int lastColumn, int lastRow) = 0;
     virtual void CaptionsChanged() = 0;
     virtual void SelectionChanged() = 0;
+    // The grid is going away: nothing of it may be used after this.
+    virtual void GridDestroyed() = 0;
 };
 
 }  // namespace quarnet

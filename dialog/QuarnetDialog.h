@@ -142,7 +142,6 @@ private:
     bool CheckBeforeRun(bool edited);
     void ResizeForMode();
     void LoadRowWithoutMirroring(const BatchGridModel::Texts& values);
-    void ShowRowInFields(int row);
     void PutUserOnCell(int column, int row);
     void MarkFields(int firstColumn, int lastColumn);
     std::optional<std::vector<std::string>> BuildBatchRequestList();
@@ -157,7 +156,9 @@ private:
     struct CheckRun {
         bool passed = true;
         bool stopped = false;  // ended early, at a refused field or by a closed dialog
+        int failedColumn = 0;  // the first column refused
     };
+    CheckRun CheckCells(int firstRow, int lastRow, int firstColumn, int lastColumn);
     CheckRun RunFieldChecks(const CheckScope& scope, int firstColumn, int lastColumn);
     bool CheckField(FieldCheck check, const CheckScope& scope);
     bool CheckInputField(const CheckScope& scope);

@@ -59,15 +59,9 @@ void QuarnetDialog::LoadRowWithoutMirroring(const BatchGridModel::Texts& values)
     mirroring_ = true;
 }
 
-// The fields show the row and edit it: it becomes the grid's current row.
-void QuarnetDialog::ShowRowInFields(int row) {
-    grid_.SelectRow(row);
-    OnRowSelected(grid_.GetSelectedRowText(row));
-}
-
 void QuarnetDialog::OnGotFocus() {
     Guarded([&] {
-        ValidateBatchCells(grid_.SelStartRow(), grid_.SelEndRow(), grid_.SelStartCol(), grid_.SelEndCol());
+        ValidateBatchCells(grid_.CurrentRow(), grid_.CurrentRow(), 1, grid_.ColCount());
         if (!loaded_) return;
         if (grid_.ChangeCount() <= 0 && lastCheckPassed_) return;
         LoadRowWithoutMirroring(grid_.GetSelectedRowText(grid_.CurrentRow()));

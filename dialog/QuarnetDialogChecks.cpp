@@ -68,10 +68,14 @@ void QuarnetDialog::ValidatePendingChanges() {
 // Every check whose column lies in the block runs; each reads the cell of
 // the first row and applies to the rows first to last.
 bool QuarnetDialog::ValidateBatchCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
-    if (grid_.GetLastRow() - 1 < firstRow) return true;
+    return CheckCells(firstRow, lastRow, firstColumn, lastColumn).passed;
+}
+
+QuarnetDialog::CheckRun QuarnetDialog::CheckCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
+    if (grid_.GetLastRow() - 1 < firstRow) return {};
     const CheckRun run = RunFieldChecks(CheckScope{true, firstRow, lastRow}, firstColumn, lastColumn);
     marks_.ClearFieldMarks();
-    return run.passed;
+    return run;
 }
 
 // The edited fields of the columns first to last, in the order of the
@@ -84,6 +88,7 @@ QuarnetDialog::CheckRun QuarnetDialog::RunFieldChecks(const CheckScope& scope, i
         if (field.check == FieldCheck::None || column < firstColumn || column > lastColumn || !(marks_.*mark)) continue;
         const bool passed = CheckField(field.check, scope);
         run.passed = run.passed && passed;
+        if (!passed && run.failedColumn == 0) run.failedColumn = column;
         // A fault report inside a check closed the dialog.
         if (!loaded_) run.stopped = true;
         if (!passed && !scope.cells && EndsTheFieldRun(field.check)) run.stopped = true;

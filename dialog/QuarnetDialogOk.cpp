@@ -34,20 +34,23 @@ RequestList QuarnetDialog::BuildRequestList() {
     return requests;
 }
 
-// Batch mode checks the grid's selected block, where single mode checks the
-// edited fields; then the fields show the last data row. False when the
-// check stops OK: a refused edit, with the user put on its field.
+// Single mode checks the edited fields; batch mode the same edits, which
+// the fields wrote into the grid's current row. False when the check stops
+// OK: a refused edit, with the user put on its field alone.
 bool QuarnetDialog::CheckBeforeRun(bool edited) {
     if (!batchMode_) {
         ValidatePendingChanges();
         return loaded_ && (lastCheckPassed_ || !edited);
     }
-    const int lastColumn = grid_.SelEndCol();
-    ValidateBatchCells(grid_.SelStartRow(), grid_.SelEndRow(), grid_.SelStartCol(), lastColumn);
+    const int row = grid_.CurrentRow();
+    const CheckRun run = CheckCells(row, row, 1, grid_.ColCount());
     if (!loaded_) return false;
-    if (grid_.GetLastRow() > 1) ShowRowInFields(grid_.GetLastRow() - 1);
     if (lastCheckPassed_ || !edited) return true;
-    ShowColumnsOnly(lastColumn, lastColumn);
+    if (run.failedColumn != 0 && row < grid_.GetLastRow()) {
+        grid_.SetCurrentCell(run.failedColumn, row);
+        LoadRowWithoutMirroring(grid_.GetSelectedRowText(row));
+        ShowColumnsOnly(run.failedColumn, run.failedColumn);
+    }
     return false;
 }
 

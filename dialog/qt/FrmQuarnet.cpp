@@ -23,6 +23,7 @@
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/DesignKeys.h"
 #include "dialog/qt/QtDropData.h"
+#include "platform/grid/qt/CtlBatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
@@ -139,12 +140,9 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
         case Kind::Picture: return new QLabel(parent);
         case Kind::Grid: break;
     }
-    // A stand-in until the batch grid control takes its place; the captions
-    // are the grid's own business.
-    auto* grid = new QFrame(parent);
-    grid->setFrameShape(QFrame::StyledPanel);
-    grid->setFocusPolicy(Qt::StrongFocus);
-    grid->setProperty("quarnetKind", "ctlBatch");
+    // The batch grid control reports to the grid it shows, not to the
+    // window; its captions are the grid's own business.
+    auto* grid = new CtlBatch(parent);
     grid->hide();
     return grid;
 }
@@ -351,7 +349,7 @@ void FrmQuarnet::SetPicture(ControlId control, std::int32_t pictureId) {
     DrawArrow();
 }
 
-void FrmQuarnet::ShowBatchGrid(BatchGridModel&) {}
+void FrmQuarnet::ShowBatchGrid(BatchGridModel& grid) { static_cast<CtlBatch*>(Widget(C::ctlBatch1))->SetGrid(grid); }
 
 void FrmQuarnet::Localize() { LocalizeForm(*this); }
 

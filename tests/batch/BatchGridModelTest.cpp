@@ -236,6 +236,7 @@ TEST(BatchGridModel, TheWindowHearsOfEveryChange) {
         }
         void CaptionsChanged() override { notes.push_back("captions"); }
         void SelectionChanged() override { notes.push_back("selection"); }
+        void GridDestroyed() override {}
         void Note(const char* what, int first, int last) {
             notes.push_back(std::string(what) + " " + std::to_string(first) + "-" + std::to_string(last));
         }

@@ -12,6 +12,7 @@
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
+#include "platform/grid/qt/CtlBatch.h"
 #include "platform/objects/NameFactory.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
@@ -129,6 +130,41 @@ TEST_F(ProjectDialogQtTest, DatasetNamesAndFileListsDroppedOnTheInputField) {
     EXPECT_FALSE(drop(text)) << "plain text is no dataset";
     window_.SetEvents(&dialog_);
     fresh.Unload();
+}
+
+
+// The real grid control in batch mode: a cell typed in is checked as it is
+// left, and a field edited before the grid gets the focus is checked then.
+TEST_F(ProjectDialogQtTest, TheGridsEditsAndItsFocusRunTheChecks) {
+    const auto grid = MakeGrid(dir_ / "data", "dem");
+    const auto taken = MakeGrid(dir_ / "data", "taken");
+    dialog_.Grid().AddRowText("Grid\t" + grid.string());
+    QTest::mouseClick(W(C::cmdBatch), Qt::LeftButton);
+    ASSERT_TRUE(dialog_.BatchMode());
+    auto* ctl = static_cast<CtlBatch*>(W(C::ctlBatch1));
+    ASSERT_TRUE(ctl->isVisible());
+    ASSERT_EQ(ctl->model()->rowCount(), 2) << "the row and the new row";
+
+    const auto clickCell = [&](int column, int row) {
+        QTest::mouseClick(ctl->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          ctl->visualRect(ctl->model()->index(row - 1, column - 1)).center());
+    };
+    clickCell(3, 1);
+    for (const QChar c : QString::fromStdString(taken.string())) {
+        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(boxes_.Shown().size(), 1u) << "an existing output is refused";
+    EXPECT_EQ(dialog_.Grid().GetCellValue(3, 1), "");
+    EXPECT_TRUE(dialog_.Grid().IsHighlighted(3, 1));
+
+    clickCell(2, 1);
+    EXPECT_EQ(window_.Text(C::txtInDataset), grid.string()) << "the fields show the current row";
+    TypeInto(C::txtOutDataset, taken.c_str());
+    clickCell(5, 1);
+    EXPECT_EQ(boxes_.Shown().size(), 2u) << "the grid's focus checked the edited output";
+    EXPECT_EQ(window_.Text(C::txtOutDataset), "");
 }
 
 }  // namespace
