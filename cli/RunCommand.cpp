@@ -8,6 +8,7 @@
 
 #include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
+#include "batch/ScriptLines.h"
 #include "cli/BundledEngine.h"
 #include "cli/CommandLineRemote.h"
 #include "cli/ConsoleErrorReporter.h"
@@ -17,7 +18,6 @@
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
-#include "common/TextSplit.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/ProjectRun.h"
@@ -66,20 +66,12 @@ BatchGridModel::Texts RowFromOptions(const std::map<std::string, std::string>& o
     return row;
 }
 
-// A script's request line becomes a grid row: words 3 to 6 of a Cover line,
-// words 2 to 9 of a Grid line.
+// A script's request line becomes a grid row; a value left out ("#") an empty cell.
 bool AddScriptLine(BatchGridModel& grid, const std::string& line) {
-    const std::vector<std::string> words = SplitAt(line, " ");
-    std::size_t first = 0, count = 0;
-    if (static_cast<int>(words.size()) + 2 == grid.ColCount()) {
-        first = 2, count = 4;
-    } else if (static_cast<int>(words.size()) - 1 == grid.ColCount()) {
-        first = 1, count = 8;
-    } else {
-        return false;
-    }
+    const auto values = RowValuesOfScriptLine(line);
+    if (!values) return false;
     BatchGridModel::Texts row;
-    for (std::size_t w = first; w < first + count; ++w) row.push_back(words[w] == "#" ? "" : words[w]);
+    for (const auto& value : *values) row.push_back(value == "#" ? "" : value);
     grid.AddRowValues(row);
     return true;
 }

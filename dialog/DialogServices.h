@@ -16,6 +16,7 @@ class CatalogApplication;
 class DatasetBrowser;
 class DatasetNameFilter;
 class FileDialogService;
+class FileExistsPrompt;
 class ProjectionFileBuilder;
 class ErrorReporter;
 class MessageBoxService;
@@ -55,6 +56,9 @@ struct DialogServices {
     DatasetNameFilter* nameFilter = nullptr;
     FileDialogService* files = nullptr;
     ProjectionFileBuilder* builder = nullptr;
+    // Asks whether a batch script save appends to an existing file or
+    // overwrites it; with none such a save is not made.
+    FileExistsPrompt* fileExists = nullptr;
 };
 
 }  // namespace quarnet

@@ -109,6 +109,8 @@ public:
     // Batch scripts: the grid's save and open.
     void SaveBatchScript();
     void OpenBatchScript();
+    std::string ChooseScriptFile(bool save);
+    void LoadScriptLines(std::vector<std::string> lines);
 
     static bool IsEditingKey(int keyCode, int shift);
 

@@ -23,6 +23,7 @@ ProjectDialogWindow::ProjectDialogWindow(ToolLibraryServices& services)
                                                  return services.Help().ShowHelpTopic(file, context);
                                              }},
                &window_),
+      fileExists_(services.Registry(), services.Settings(), &window_),
       dialog_(window_, Services(services)) {
     window_.SetEvents(&dialog_);
 }
@@ -58,6 +59,7 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
         &nameFilter_,
         &files_,
         &builder_,
+        &fileExists_,
     };
 }
 

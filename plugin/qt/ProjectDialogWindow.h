@@ -7,6 +7,7 @@
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
+#include "batch/qt/FrmFileExists.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"
 #include "execution/ToolErrorReporter.h"
@@ -45,6 +46,7 @@ private:
     QtFileDialogs files_{&window_};
     HostNameFilter nameFilter_;
     ProjectionFileBuilderWindow builder_;
+    QtFileExistsPrompt fileExists_;
     QuarnetDialog dialog_;
 };
 

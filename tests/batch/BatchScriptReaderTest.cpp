@@ -40,5 +40,21 @@ TEST(BatchScriptReader, GathersTheLinesOfEveryBlockOfTheTitle) {
     EXPECT_EQ(boxes.Last().text, (dir / "none.teq").string() + " does not exist.");
 }
 
+
+// A precision line is known by its first word whatever blanks lead it; a
+// request line keeps its blanks, and a file ending inside a body is read.
+TEST(BatchScriptReader, PrecisionLinesAreSkippedAndRequestLinesKeptAsTheyAre) {
+    testing::TempDir dir;
+    testing::RecordingMessageBoxService boxes;
+    const auto path = dir / "batch.teq";
+    std::ofstream(path, std::ios::binary) << "/* Begin: Quarnet\r\n/* BAT script created with Zandrel for tool: Quarnet"
+                                             "\r\n/* Editing this file may make it unreadable to the Zandrel\r\n"
+                                             "    Precision Double Lowest\r\nPROJECT  Cover /d/r /o/r /p.prj\r\n"
+                                             "  PROJECT Grid /d/a /o/a /p.prj # # # #\r\nPrecisionist /x\r\n";
+    EXPECT_EQ(ReadBatchScript(path.string(), "Quarnet", boxes),
+              (Lines{"PROJECT  Cover /d/r /o/r /p.prj", "  PROJECT Grid /d/a /o/a /p.prj # # # #"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 }  // namespace
 }  // namespace quarnet

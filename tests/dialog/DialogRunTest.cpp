@@ -1,15 +1,18 @@
 // The dialog from a catalog's grid to a projected grid, on the real engine.
 #include <gtest/gtest.h>
+#include <gdal_alg.h>
 #include <gdal_priv.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "batch/BatchScriptWriter.h"
 #include "dialog/QuarnetDialog.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/objects/Names.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/RunCommand.h"
 
 namespace quarnet {
 namespace {
@@ -146,6 +149,80 @@ TEST_F(DialogRunTest, AFailedRunKeepsTheDialogOpenWithItsValues) {
     EXPECT_EQ(bench_.view.SelectedOption(), 1);
     EXPECT_FALSE(std::filesystem::exists(output_));
     EXPECT_FALSE(bench_.boxes.Shown().empty()) << "the failure was reported";
+}
+
+
+// What GDAL reads of a projected grid: its shape, its place and its cells.
+struct GridReadBack {
+    int columns = 0, rows = 0;
+    std::vector<double> transform;
+    int checksum = 0;
+    bool operator==(const GridReadBack&) const = default;
+};
+
+GridReadBack ReadBack(const std::filesystem::path& grid) {
+    GDALDatasetUniquePtr dataset(GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+    if (!dataset) return {};
+    GridReadBack read{dataset->GetRasterXSize(), dataset->GetRasterYSize(), std::vector<double>(6), 0};
+    dataset->GetGeoTransform(read.transform.data());
+    read.checksum = GDALChecksumImage(dataset->GetRasterBand(1), 0, 0, read.columns, read.rows);
+    return read;
+}
+
+// A batch saved by the dialog as a script: vel runs it, quarnet run runs it,
+// and the dialog runs its own batch; each time in the same workspace as it
+// was before any run, each time with the same grids as the outcome.
+TEST_F(DialogRunTest, AScriptSavedByTheDialogRunsAsTheDialogsOwnBatch) {
+    namespace fs = std::filesystem;
+    fs::copy(workspace_ / "elev_cm_clip2", workspace_ / "elev2", fs::copy_options::recursive);
+    const fs::path pristine = bench_.dir.Path() / "pristine";
+    fs::copy(workspace_, pristine, fs::copy_options::recursive);
+    const auto restore = [&] {
+        fs::remove_all(workspace_);
+        fs::copy(pristine, workspace_, fs::copy_options::recursive);
+    };
+    const auto outputs = [&] { return std::vector{ReadBack(workspace_ / "geo1"), ReadBack(workspace_ / "geo2")}; };
+
+    const auto workspaceName = std::make_shared<ostrel::WorkspaceName>(workspace_.string(), "ostrelCore.RasterWorkspaceFactory");
+    bench_.dialog.PrePopulate(ostrel::NameList{
+        std::make_shared<ostrel::DatasetName>("elev_cm_clip2", ostrel::kRasterDataset, workspaceName),
+        std::make_shared<ostrel::DatasetName>("elev2", ostrel::kRasterDataset, workspaceName)});
+    bench_.dialog.Show(0);
+    BatchGridModel& grid = bench_.dialog.Grid();
+    ASSERT_TRUE(bench_.dialog.BatchMode());
+    for (int row = 1; row <= 2; ++row) {
+        grid.UserMoveTo(3, row);
+        grid.UserEditCell(3, row, (workspace_ / ("geo" + std::to_string(row))).string());
+        grid.UserEditCell(4, row, prj_.string());
+    }
+    grid.UserEditCell(6, 1, "0.0003");
+    grid.UserEditCell(5, 2, "Bilinear");
+    ASSERT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
+
+    RememberedSaveOperation() = kAppendToScript;
+    const fs::path script = bench_.dir.Path() / "batch.teq";
+    bench_.files.path = script.string();
+    grid.UserRequestSave();
+    ASSERT_TRUE(fs::exists(script));
+
+    const auto vel = RunCommand(std::string(QUARNET_BIN_DIR) + "/vel run " + ShellQuote(script.string()) + " 2>&1");
+    ASSERT_EQ(vel.status, 0) << vel.output;
+    const auto byVel = outputs();
+    ASSERT_GT(byVel[0].columns, 0);
+    EXPECT_NE(byVel[0], byVel[1]) << "the two rows' options differ";
+    EXPECT_NEAR(byVel[0].transform[1], 0.0003, 1e-12);
+
+    restore();
+    const auto run = RunCommand("ZANDREL_REGISTRY_DIR=" + ShellQuote((bench_.dir.Path() / "cli-store").string()) + " " +
+                                std::string(QUARNET_BIN_DIR) + "/quarnet run --script " + ShellQuote(script.string()) +
+                                " </dev/null 2>&1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(outputs(), byVel);
+
+    restore();
+    bench_.dialog.OnClick(ControlId::cmdOK);
+    EXPECT_FALSE(bench_.dialog.IsLoaded()) << (bench_.boxes.Shown().empty() ? "" : bench_.boxes.Last().text);
+    EXPECT_EQ(outputs(), byVel);
 }
 
 }  // namespace

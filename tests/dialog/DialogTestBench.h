@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "batch/FileExistsPrompt.h"
 #include "common/NumberService.h"
 #include "dialog/QuarnetDialog.h"
 #include "execution/ProgressWindow.h"
@@ -27,6 +28,17 @@ public:
         if (severity == kReportAndClose) form.Close();
     }
     std::vector<std::string> reports;
+};
+
+// frmFileExists answered with the operation the test sets.
+class FakeFileExistsPrompt final : public FileExistsPrompt {
+public:
+    int AskSaveOperation(const std::string& appendCaption, const std::string&) override {
+        asked.push_back(appendCaption);
+        return answer;
+    }
+    int answer = kAppendToScript;
+    std::vector<std::string> asked;
 };
 
 // What the dialog is given, as fakes that record: a host's settings store,
@@ -56,7 +68,8 @@ struct DialogServicesBench {
                               },
                               &nameFilter,
                               &files,
-                              &builder};
+                              &builder,
+                              &fileExists};
     }
     std::string Setting(const std::string& name) { return host.settings.Read("Settings", name, "(none)"); }
 
@@ -79,6 +92,7 @@ struct DialogServicesBench {
     FakeNameFilter nameFilter;
     FakeFiles files;
     FakeBuilder builder;
+    FakeFileExistsPrompt fileExists;
 
 private:
     // The dialog owns the browser it is given; this one hands on to the bench's.

@@ -58,6 +58,8 @@ CtlBatch::CtlBatch(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(false);  // Tab is the grid's, through keyPressEvent
     setContextMenuPolicy(Qt::DefaultContextMenu);
     setFocusPolicy(Qt::StrongFocus);
+    // A path too long for its cell shows its end, the dataset's name.
+    setTextElideMode(Qt::ElideLeft);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(true);
 }
