@@ -6,6 +6,7 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/TextSplit.h"
+#include "datasets/PathHelpers.h"
 #include "datasets/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/CatalogApplication.h"
@@ -38,6 +39,12 @@ bool HasWarning(const vel::MessageList& messages) {
         if (messages.Element(i).rfind(kEngineWarningPrefix, 0) == 0) return true;
     }
     return false;
+}
+
+// The input of a request, by its dataset's name: word 2 of its text once a
+// coverage request's leading blank is gone.
+std::string InputNameOf(const std::string& request) {
+    return GetLastPathPart(GetWord(TrimLeadingBlanks(request), 2, " "));
 }
 
 std::string RowHeader(int row, bool failed) { return "Row: " + std::to_string(row) + (failed ? " failed:" : " succeeded:"); }
@@ -153,6 +160,11 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
     float sum = 0;
     for (std::size_t r = 1; r <= n; ++r) {
         const std::string line = commandName + " " + requests[r - 1];
+        // While a row of a batch runs, the window names it.
+        if (n > 1) {
+            services_.progress.SetMessage(ResText(kProcessingRequest) + " row " + std::to_string(r) + " of " +
+                                          std::to_string(n) + ": " + InputNameOf(requests[r - 1]));
+        }
         int status = 0;
         {
             const RequestProgress telling(engine, services_.progress, 100.0 * static_cast<double>(r - 1) / n, 100.0 / n);

@@ -87,6 +87,18 @@ TEST_F(RequestRunnerTest, OneRequestHasNoBarNoPercentAndNoHeader) {
     EXPECT_EQ(messages_.Count(), 0);
 }
 
+// While each row of a batch runs, the window names its input; its bar moves
+// on once the row is done.
+TEST_F(RequestRunnerTest, TheProgressWindowNamesTheRowThatRuns) {
+    EXPECT_EQ(Run({"Grid /d/dem /o/a /p.prj # # # #", " Cover /d/roads /o/b /p.prj", "Grid /d/x/elev /o/c /p.prj"}),
+              kRunSucceeded);
+    const Lines expected = {"Processing request... row 1 of 3: dem", "Processing request... 33%",
+                            "Processing request... row 2 of 3: roads", "Processing request... 67%",
+                            "Processing request... row 3 of 3: elev", "Processing request... 100%"};
+    EXPECT_EQ(Lines(progressView_.labels.end() - 6, progressView_.labels.end()), expected);
+    EXPECT_EQ(progressView_.positions.back(), 100);
+}
+
 TEST_F(RequestRunnerTest, PercentagesOfABatch) {
     const struct {
         int n;
@@ -101,13 +113,16 @@ TEST_F(RequestRunnerTest, PercentagesOfABatch) {
         progressView_ = FakeProgress();
         EXPECT_EQ(Run(Lines(static_cast<std::size_t>(c.n), "Grid a b c")), kRunSucceeded);
         EXPECT_TRUE(progressView_.barVisible);
-        const Lines percentages(progressView_.labels.end() - c.n, progressView_.labels.end());
+        Lines percentages;
+        for (const auto& label : progressView_.labels) {
+            if (label.back() == '%') percentages.push_back(label);
+        }
         EXPECT_EQ(percentages, c.labels) << c.n;
         EXPECT_EQ(progressView_.positions.back(), 100);
     }
     progressView_ = FakeProgress();
     Run(Lines(200, "Grid a b c"));
-    EXPECT_EQ(progressView_.labels[progressView_.labels.size() - 200], "Processing request... %");
+    EXPECT_EQ(progressView_.labels[progressView_.labels.size() - 399], "Processing request... %");
     EXPECT_EQ(engine_.lines.size(), 3u + 1 + 8 + 1 + 200 + 1) << "the engine is called once per request and once more";
 }
 
