@@ -24,16 +24,36 @@ std::string ToolSettings::SectionKey(const std::string& instance, const std::str
 
 std::string ToolSettings::ReadToolSetting(const std::string& instance, const std::string& section,
                                           const std::string& valueName, const std::string& defaultValue) const {
-    return registry_.ReadRegistryValue(SectionKey(instance, section), valueName, defaultValue);
+    const std::string key = SectionKey(instance, section);
+    if (const auto held = held_.find({key, ToLowerAscii(valueName)}); held != held_.end()) return held->second.second;
+    return registry_.ReadRegistryValue(key, valueName, defaultValue);
 }
 
 void ToolSettings::WriteToolSetting(const std::string& instance, const std::string& section,
                                     const std::string& valueName, const std::string& text) const {
     const std::string key = SectionKey(instance, section);
+    if (holding_ > 0) {
+        held_[{key, ToLowerAscii(valueName)}] = {SettingPlace{instance, section, valueName}, text};
+        return;
+    }
     if (!registry_.RegistryKeyExists(key)) registry_.CreateRegistryKey(settings::kRoot + instance, section);
     // The store replaces a value of the same name (in any case) in one step,
     // so a reader never sees the value missing in between.
     registry_.AddRegistryValue(key, valueName, text);
+}
+
+void ToolSettings::HoldWrites() const { ++holding_; }
+
+// The last value of each name is written; writes are dropped on failure, as
+// they always are.
+void ToolSettings::WriteHeldValues() const {
+    if (holding_ == 0 || --holding_ > 0) return;
+    auto held = std::move(held_);
+    held_.clear();
+    for (const auto& [name, value] : held) {
+        const SettingPlace& place = value.first;
+        WriteToolSetting(place.instance, place.section, place.valueName, value.second);
+    }
 }
 
 std::string ToolSettings::Read(const std::string& section, const std::string& valueName,

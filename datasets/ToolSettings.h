@@ -3,7 +3,9 @@
 // settings root, with sections below it that the tool adds as it needs them.
 // The host creates the instance key; without it nothing is written.
 
+#include <map>
 #include <string>
+#include <utility>
 
 namespace quarnet {
 
@@ -24,6 +26,12 @@ public:
                                 const std::string& valueName, const std::string& defaultValue) const;
     void WriteToolSetting(const std::string& instance, const std::string& section, const std::string& valueName,
                           const std::string& text) const;
+    // Between the two calls (which nest) writes are kept and read back here,
+    // and the last value of each name is written at the end: a check of many
+    // rows remembers its folders once, not once a row.
+    void HoldWrites() const;
+    void WriteHeldValues() const;
+
     // The same, for this host instance.
     std::string Read(const std::string& section, const std::string& valueName, const std::string& defaultValue) const;
     void Write(const std::string& section, const std::string& valueName, const std::string& text) const;
@@ -53,6 +61,24 @@ private:
     const RegistryAccess& registry_;
     const NumberService& numbers_;
     std::string instanceId_;
+    struct SettingPlace {
+        std::string instance, section, valueName;
+    };
+    // By key and lower-case value name: where the value goes, and its text.
+    mutable std::map<std::pair<std::string, std::string>, std::pair<SettingPlace, std::string>> held_;
+    mutable int holding_ = 0;
+};
+
+// Holds the settings' writes for the life of the scope.
+class HeldSettingWrites {
+public:
+    explicit HeldSettingWrites(const ToolSettings& settings) : settings_(settings) { settings_.HoldWrites(); }
+    ~HeldSettingWrites() { settings_.WriteHeldValues(); }
+    HeldSettingWrites(const HeldSettingWrites&) = delete;
+    HeldSettingWrites& operator=(const HeldSettingWrites&) = delete;
+
+private:
+    const ToolSettings& settings_;
 };
 
 }  // namespace quarnet

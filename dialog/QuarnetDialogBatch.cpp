@@ -2,6 +2,7 @@
 // events, the request list of a batch and the check of every row.
 
 #include "common/ResourceLibrary.h"
+#include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/RequestFieldControls.h"
@@ -166,6 +167,7 @@ void QuarnetDialog::PutUserOnCell(int column, int row) {
 // only its field enabled.
 void QuarnetDialog::ValidateRows(int firstRow) {
     services_.pointer.SetHourglass();
+    const HeldSettingWrites remembered(services_.settings);
     int failedRow = 0, failedColumn = 0;
     for (int row = firstRow; row < grid_.RowCount() && loaded_; ++row) {
         for (int column = 1; column <= grid_.ColCount() && loaded_; ++column) {

@@ -124,6 +124,27 @@ TEST_F(ToolSettingsTest, WindowPosition) {
     EXPECT_THROW(settings_.RestoreWindowPosition(window), ToolError);
 }
 
+// Held writes read back at once and reach the store once, the last value of
+// each name, when the outermost hold ends.
+TEST_F(ToolSettingsTest, HeldWritesReachTheStoreOnceAtTheEnd) {
+    CreateInstanceKey();
+    const RegistryAccess& direct = registry_;
+    {
+        const HeldSettingWrites outer(settings_);
+        std::string first = "/data/a", second = "/data/b";
+        settings_.SaveInputPath(first);
+        {
+            const HeldSettingWrites inner(settings_);
+            settings_.SaveInputPath(second);
+        }
+        EXPECT_EQ(settings_.GetInputPath(), "/data/b") << "read back while held";
+        EXPECT_EQ(direct.ReadRegistryValue(kSettingsKey, "Input Path", "(none)"), "(none)") << "not yet stored";
+    }
+    EXPECT_EQ(direct.ReadRegistryValue(kSettingsKey, "Input Path", "(none)"), "/data/b");
+    settings_.Write("Settings", "ToolLeft", "5");
+    EXPECT_EQ(direct.ReadRegistryValue(kSettingsKey, "ToolLeft", "(none)"), "5") << "written through again";
+}
+
 TEST_F(ToolSettingsTest, OtherInstancesAndSectionsAreSeparate) {
     CreateInstanceKey();
     store_.CreateKeyPath("\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\99");
