@@ -1,6 +1,6 @@
 // quarnet-window-demo: shows one of the tool's windows with sample content,
 // so that it can be looked at and screenshots taken (scripts/screenshot).
-//   quarnet-window-demo outinfo | processing | builder | builder-seeded DATASET
+//   quarnet-window-demo outinfo | processing | fileexists | batchgrid | builder | builder-seeded DATASET
 // builder-seeded opens the projection file builder on a dataset, whose own
 // projection seeds the content. The main dialog is looked at in the host:
 // zandrel --run (scripts/screenshot quarnet).
@@ -10,6 +10,8 @@
 #include <iostream>
 #include <string>
 
+#include "batch/BatchGridModel.h"
+#include "batch/qt/FrmFileExists.h"
 #include "common/NumberService.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
@@ -18,6 +20,7 @@
 #include "execution/ToolErrorReporter.h"
 #include "execution/qt/FrmOutInfo.h"
 #include "execution/qt/FrmProcessing.h"
+#include "platform/grid/qt/CtlBatch.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "projection/KeywordTables.h"
@@ -50,8 +53,10 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const std::string mode = argc >= 2 ? argv[1] : "";
     const bool seeded = mode == "builder-seeded" && argc == 3;
-    if (!seeded && !(argc == 2 && (mode == "outinfo" || mode == "processing" || mode == "builder"))) {
-        std::cerr << "usage: quarnet-window-demo outinfo | processing | builder | builder-seeded DATASET\n";
+    if (!seeded && !(argc == 2 && (mode == "outinfo" || mode == "processing" || mode == "builder" ||
+                                   mode == "fileexists" || mode == "batchgrid"))) {
+        std::cerr << "usage: quarnet-window-demo outinfo | processing | fileexists | batchgrid | builder | builder-seeded "
+                     "DATASET\n";
         return 2;
     }
     zandrel::registry::SqliteRegistryStore store;
@@ -59,6 +64,33 @@ int main(int argc, char** argv) {
     const quarnet::NumberService numbers;
     const quarnet::ToolSettings settings(registry, numbers);
     if (mode == "builder" || seeded) return ShowBuilder(settings, registry, numbers, seeded ? argv[2] : "");
+    if (mode == "fileexists") {
+        quarnet::FrmFileExists window(registry, settings);
+        window.SetOptionCaptions("Append to file: /data/batches/dem.teq", "Overwrite file: /data/batches/dem.teq");
+        window.move(80, 80);
+        window.show();
+        window.activateWindow();
+        return application.exec();
+    }
+    if (mode == "batchgrid") {
+        // A batch after a run whose second row failed, a cell of the third
+        // refused by its check, the current cell in the fourth.
+        quarnet::BatchGridModel grid;
+        grid.AddRowText("Grid\t/data/elev\t/data/elevgeo\t/data/togeo.prj\tBilinear\t30\t<optional>\t<optional>");
+        grid.AddRowText("Grid\t/data/dem\t/data/dem\t/data/togeo.prj\tNearest\t<optional>\t<optional>\t<optional>");
+        grid.AddRowText("Grid\t/data/slope\t/data/slopegeo\t/data/togeo.prj\tCubic\t\t100\t<optional>");
+        grid.AddRowText("Cover\t/data/roads\t/data/roadsgeo\t/data/togeo.prj");
+        grid.HighLightRow(2);
+        grid.HighLightCells(8, 3, 8, 3);
+        grid.SetCurrentCell(3, 4);
+        quarnet::CtlBatch window;
+        window.SetGrid(grid);
+        window.resize(900, 200);
+        window.move(80, 80);
+        window.show();
+        window.activateWindow();
+        return application.exec();
+    }
     if (mode == "outinfo") {
         quarnet::FrmOutInfo window(settings, registry);
         window.SetOutputText(quarnet::OutputText({

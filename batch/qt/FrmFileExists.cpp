@@ -15,8 +15,8 @@ namespace quarnet {
 namespace {
 
 // The design, in twips: the inside of the window and its controls.
-constexpr int kFormWidth = 5190, kFormHeight = 1900;
-constexpr int kButtonTop = 1380, kButtonWidth = 1000, kButtonHeight = 345;
+constexpr int kFormWidth = 5190, kFormHeight = 2100;
+constexpr int kButtonTop = 1590, kButtonWidth = 1000, kButtonHeight = 345;
 
 QRect Twips(const QWidget& on, int left, int top, int width, int height) {
     return {TwipsToPixels(left, &on), TwipsToPixels(top, &on), TwipsToPixels(width, &on), TwipsToPixels(height, &on)};
@@ -25,7 +25,8 @@ QRect Twips(const QWidget& on, int left, int top, int width, int height) {
 }  // namespace
 
 FrmFileExists::FrmFileExists(const RegistryAccess& registry, const ToolSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
     setObjectName("frmFileExists");
     setProperty("tag", 25107);
     setWindowTitle("Save TEQ");
@@ -45,11 +46,13 @@ void FrmFileExists::CreateControls() {
     QFont bold = exists->font();
     bold.setBold(true);
     exists->setFont(bold);
-    exists->setGeometry(Twips(*this, 120, 120, 4950, 255));
+    // Two lines when the locale's font needs them.
+    exists->setWordWrap(true);
+    exists->setGeometry(Twips(*this, 120, 120, 4950, 480));
 
     auto* options = new QWidget(this);  // fraOptions, a frame without a border
     options->setObjectName("fraOptions");
-    options->setGeometry(Twips(*this, 240, 480, 4830, 720));
+    options->setGeometry(Twips(*this, 240, 720, 4830, 720));
     append_ = new QRadioButton("Append to existing file", options);
     append_->setObjectName("OptAppend");
     append_->setGeometry(Twips(*options, 0, 0, 4830, 300));

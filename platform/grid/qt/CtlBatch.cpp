@@ -44,8 +44,13 @@ constexpr MenuEntry kMenu[] = {
     {GridMenuCommand::DeleteRows, "&Delete rows", false},
 };
 
-// Pixels of one character of a column's width.
-int CharacterWidth(const QWidget& widget) { return widget.fontMetrics().averageCharWidth(); }
+// A column as wide as that many characters of the font, and room for a
+// bold one: a marked cell is drawn in bold.
+int ColumnPixels(const QWidget& widget, int characters) {
+    QFont bold = widget.font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(QString(characters, 'n')) + 12;
+}
 
 }  // namespace
 
@@ -60,6 +65,7 @@ CtlBatch::CtlBatch(QWidget* parent) : QTableView(parent) {
     setFocusPolicy(Qt::StrongFocus);
     // A path too long for its cell shows its end, the dataset's name.
     setTextElideMode(Qt::ElideLeft);
+    setWordWrap(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setHighlightSections(true);
 }
@@ -101,7 +107,7 @@ BatchGridModel* CtlBatch::Grid() const { return table_ != nullptr ? table_->Grid
 void CtlBatch::SizeColumns() {
     const auto& widths = table_->Grid()->ColWidths();
     for (std::size_t i = 0; i < widths.size(); ++i) {
-        setColumnWidth(static_cast<int>(i), widths[i] * CharacterWidth(*this) + 8);
+        setColumnWidth(static_cast<int>(i), ColumnPixels(*this, widths[i]));
     }
 }
 
