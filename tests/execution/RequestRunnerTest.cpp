@@ -156,7 +156,10 @@ TEST_F(RequestRunnerTest, TheEnginesProgressMovesTheBarThroughEachRequestsStep) 
         }
         EXPECT_EQ(moved, c.positions);
         EXPECT_EQ(progressView_.barVisible, c.requests > 1 || !c.told.empty());
-        const Lines& labels = progressView_.labels;
+        Lines labels;  // those of the progress, not the ones naming the row that runs
+        for (const auto& label : progressView_.labels) {
+            if (label.find(" row ") == std::string::npos) labels.push_back(label);
+        }
         ASSERT_GE(labels.size(), c.labels.size());
         EXPECT_EQ(Lines(labels.end() - static_cast<std::ptrdiff_t>(c.labels.size()), labels.end()), c.labels);
         EXPECT_EQ(sinkAfterEachLine.front(), "none") << "the precision line";

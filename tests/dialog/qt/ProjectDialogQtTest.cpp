@@ -162,7 +162,7 @@ TEST_F(ProjectDialogQtTest, TheGridsEditsAndItsFocusRunTheChecks) {
     clickCell(2, 1);
     EXPECT_EQ(window_.Text(C::txtInDataset), grid.string()) << "the fields show the current row";
     TypeInto(C::txtOutDataset, taken.c_str());
-    clickCell(5, 1);
+    clickCell(1, 1);
     EXPECT_EQ(boxes_.Shown().size(), 2u) << "the grid's focus checked the edited output";
     EXPECT_EQ(window_.Text(C::txtOutDataset), "");
 }
