@@ -16,16 +16,4 @@ public:
     virtual int AskSaveOperation(const std::string& appendCaption, const std::string& overwriteCaption) = 0;
 };
 
-// The prompt's answer as its controls set it: Append when it opens, the
-// option last clicked, Cancel; OK and the window's close box keep it.
-class SaveOperationChoice {
-public:
-    int SaveOperation() const { return operation_; }
-    void OptionClicked(bool appendSelected) { operation_ = appendSelected ? kAppendToScript : kOverwriteScript; }
-    void Cancelled() { operation_ = kSaveCancelled; }
-
-private:
-    int operation_ = kAppendToScript;
-};
-
 }  // namespace quarnet

@@ -69,16 +69,4 @@ private:
     mutable int holding_ = 0;
 };
 
-// Holds the settings' writes for the life of the scope.
-class HeldSettingWrites {
-public:
-    explicit HeldSettingWrites(const ToolSettings& settings) : settings_(settings) { settings_.HoldWrites(); }
-    ~HeldSettingWrites() { settings_.WriteHeldValues(); }
-    HeldSettingWrites(const HeldSettingWrites&) = delete;
-    HeldSettingWrites& operator=(const HeldSettingWrites&) = delete;
-
-private:
-    const ToolSettings& settings_;
-};
-
 }  // namespace quarnet

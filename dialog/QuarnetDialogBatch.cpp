@@ -2,7 +2,7 @@
 // events, the request list of a batch and the check of every row.
 
 #include "common/ResourceLibrary.h"
-#include "datasets/ToolSettings.h"
+#include "datasets/HeldSettingWrites.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/RequestFieldControls.h"

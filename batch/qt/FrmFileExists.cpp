@@ -99,11 +99,4 @@ void FrmFileExists::SetOptionCaptions(const std::string& appendCaption, const st
     overwrite_->setText(QString::fromStdString(overwriteCaption));
 }
 
-int QtFileExistsPrompt::AskSaveOperation(const std::string& appendCaption, const std::string& overwriteCaption) {
-    FrmFileExists form(registry_, settings_, owner_);
-    form.SetOptionCaptions(appendCaption, overwriteCaption);
-    form.exec();
-    return form.SaveOperation();
-}
-
 }  // namespace quarnet

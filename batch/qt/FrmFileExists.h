@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "batch/FileExistsPrompt.h"
+#include "batch/SaveOperationChoice.h"
 
 class QRadioButton;
 
@@ -33,20 +33,6 @@ private:
     SaveOperationChoice choice_;
     QRadioButton* append_ = nullptr;
     QRadioButton* overwrite_ = nullptr;
-};
-
-// The prompt as the dialog asks it: a new frmFileExists for each question,
-// in front of the owner window.
-class QtFileExistsPrompt final : public FileExistsPrompt {
-public:
-    QtFileExistsPrompt(const RegistryAccess& registry, const ToolSettings& settings, QWidget* owner)
-        : registry_(registry), settings_(settings), owner_(owner) {}
-    int AskSaveOperation(const std::string& appendCaption, const std::string& overwriteCaption) override;
-
-private:
-    const RegistryAccess& registry_;
-    const ToolSettings& settings_;
-    QWidget* owner_;
 };
 
 }  // namespace quarnet

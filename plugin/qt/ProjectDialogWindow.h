@@ -7,7 +7,7 @@
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
-#include "batch/qt/FrmFileExists.h"
+#include "batch/qt/QtFileExistsPrompt.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"
 #include "execution/ToolErrorReporter.h"

@@ -8,7 +8,7 @@
 
 #include "batch/BatchScriptReader.h"
 #include "batch/BatchScriptWriter.h"
-#include "batch/FileExistsPrompt.h"
+#include "batch/SaveOperationChoice.h"
 #include "common/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"

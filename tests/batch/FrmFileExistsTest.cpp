@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -10,7 +11,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "batch/qt/FrmFileExists.h"
+#include "batch/FileExistsPrompt.h"
+#include "batch/qt/QtFileExistsPrompt.h"
 #include "common/ResourceLibrary.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
