@@ -207,13 +207,7 @@ private:
 // Every event handler ends here: a fault goes to the common error report.
 template <typename Handler>
 void QuarnetDialog::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ReportFault(&e);
-    } catch (...) {
-        ReportFault(nullptr);
-    }
+    RunGuarded(handler, [this](const std::exception* fault) { ReportFault(fault); });
 }
 
 }  // namespace quarnet

@@ -16,6 +16,19 @@ public:
     virtual void Close() = 0;
 };
 
+// Runs an event handler; whatever it raises goes to report, with the
+// exception when it is a standard one, with none otherwise.
+template <typename Handler, typename Report>
+void RunGuarded(Handler&& handler, Report&& report) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        report(&e);
+    } catch (...) {
+        report(nullptr);
+    }
+}
+
 class ErrorReporter {
 public:
     enum Severity { kReportOnly = 1, kReportAndClose = 2 };

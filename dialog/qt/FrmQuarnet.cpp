@@ -26,6 +26,7 @@
 #include "platform/grid/qt/CtlBatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "ui/LocaleFonts.h"
+#include "ui/qt/DesignTable.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/TransparentPicture.h"
 #include "ui/qt/Twips.h"
@@ -83,14 +84,8 @@ constexpr DesignedWidget kWidgets[] = {
     {C::ctlBatch1, Kind::Grid, "", 0},
 };
 
-constexpr bool WidgetsFollowControlOrder() {
-    if (std::size(kWidgets) + 1 != kControlCount) return false;
-    for (std::size_t i = 0; i < std::size(kWidgets); ++i) {
-        if (static_cast<std::size_t>(kWidgets[i].id) != i + 1) return false;
-    }
-    return true;
-}
-static_assert(WidgetsFollowControlOrder(), "kWidgets must list every control but the form in the order of ControlId");
+static_assert(ListsEveryControlInOrder(kWidgets, kControlCount),
+              "kWidgets must list every control but the form in the order of ControlId");
 
 constexpr int kFormTextId = 20;
 constexpr int kDesignPointSize = 8;

@@ -28,6 +28,7 @@
 #include "platform/engine/info/InfoTableReader.h"
 #include "platform/engine/prj/InputDescriptionCheck.h"
 #include "platform/engine/prj/ProjBridge.h"
+#include "platform/engine/prj/RequestSections.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/prj/TransformationReport.h"
@@ -39,20 +40,6 @@ namespace fs = std::filesystem;
 
 // The tool's rule for coverage names, and what table names can hold.
 constexpr std::size_t kLongestCoverageName = 13;
-
-prj::ProjectionFile ReadSections(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw EngineError("Project: the projection file " + path + " does not exist.");
-    return prj::ReadProjectionFile(path);
-}
-
-std::string TranslateOrExplain(const prj::ProjectionSection& section, const std::string& file, const char* which) {
-    try {
-        return prj::Wkt2(*prj::TranslateSection(section));
-    } catch (const EngineError& e) {
-        throw EngineError("Project: projection file " + file + ", " + which + " section: " + e.what());
-    }
-}
 
 void CheckCoverageName(const fs::path& output) {
     const std::string name = output.filename().string();
@@ -227,9 +214,9 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
     CheckCoverageName(output);
-    const prj::ProjectionFile sections = ReadSections(request.projectionFile);
-    const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
-    const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");
+    const prj::ProjectionFile sections = prj::ReadRequestSections(request.projectionFile);
+    const std::string sourceWkt = prj::SectionWkt(sections.input, request.projectionFile, "INPUT");
+    const std::string outputWkt = prj::SectionWkt(sections.output, request.projectionFile, "OUTPUT");
     const LineShapingOptions shaping{ReadDistance(sections, "DENSIFY", request.projectionFile),
                                      ReadDistance(sections, "GENERALIZE", request.projectionFile)};
     const coverage::CoverageFolder input = coverage::CoverageFolder::Find(ResolveInput(request.input));

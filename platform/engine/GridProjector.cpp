@@ -34,6 +34,7 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/InputDescriptionCheck.h"
 #include "platform/engine/prj/ProjBridge.h"
+#include "platform/engine/prj/RequestSections.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/prj/TransformationReport.h"
 
@@ -111,20 +112,6 @@ OutputGrid PlanOutput(GDALDataset& source, const std::string& sourceWkt, const s
     return output;
 }
 
-prj::ProjectionFile ReadSections(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw EngineError("Project: the projection file " + path + " does not exist.");
-    return prj::ReadProjectionFile(path);
-}
-
-std::string TranslateOrExplain(const prj::ProjectionSection& section, const std::string& file, const char* which) {
-    try {
-        return prj::Wkt2(*prj::TranslateSection(section));
-    } catch (const EngineError& e) {
-        throw EngineError("Project: projection file " + file + ", " + which + " section: " + e.what());
-    }
-}
-
 }  // namespace
 
 void GridProjector::Project(const GridRequest& request, MessageList& out) {
@@ -140,9 +127,9 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     PrepareGdal();
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
-    const prj::ProjectionFile sections = ReadSections(request.projectionFile);
-    const std::string sourceWkt = TranslateOrExplain(sections.input, request.projectionFile, "INPUT");
-    const std::string outputWkt = TranslateOrExplain(sections.output, request.projectionFile, "OUTPUT");
+    const prj::ProjectionFile sections = prj::ReadRequestSections(request.projectionFile);
+    const std::string sourceWkt = prj::SectionWkt(sections.input, request.projectionFile, "INPUT");
+    const std::string outputWkt = prj::SectionWkt(sections.output, request.projectionFile, "OUTPUT");
     DatasetPtr source = OpenInput(request.input, errors);
     prj::CheckInputDescription(request.input, sections.input, out);
     prj::TransformationReport(sourceWkt, outputWkt, prj::TransformationReport::AreaOf(*source, sourceWkt)).AddTo(out);

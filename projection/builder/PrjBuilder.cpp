@@ -70,13 +70,7 @@ PrjBuilder::PrjBuilder(PrjBuilderView& view, PrjBuilderServices services, const 
 
 template <typename Handler>
 void PrjBuilder::Guarded(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        ReportFault(&e);
-    } catch (...) {
-        ReportFault(nullptr);
-    }
+    RunGuarded(handler, [this](const std::exception* fault) { ReportFault(fault); });
 }
 
 void PrjBuilder::ReportFault(const std::exception* fault) {

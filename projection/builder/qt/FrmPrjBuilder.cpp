@@ -21,6 +21,7 @@
 #include "projection/builder/qt/ContentText.h"
 #include "projection/builder/qt/SavePicture.h"
 #include "ui/LocaleFonts.h"
+#include "ui/qt/DesignTable.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/Twips.h"
 
@@ -56,14 +57,8 @@ constexpr DesignedWidget kWidgets[] = {
     {C::cmdOK, Kind::Button, "OK", 25001},
 };
 
-constexpr bool WidgetsFollowControlOrder() {
-    if (std::size(kWidgets) + 1 != kPrjBuilderControlCount) return false;
-    for (std::size_t i = 0; i < std::size(kWidgets); ++i) {
-        if (static_cast<std::size_t>(kWidgets[i].id) != i + 1) return false;
-    }
-    return true;
-}
-static_assert(WidgetsFollowControlOrder(), "kWidgets must list every control but the form in the order of PrjBuilderControl");
+static_assert(ListsEveryControlInOrder(kWidgets, kPrjBuilderControlCount),
+              "kWidgets must list every control but the form in the order of PrjBuilderControl");
 
 constexpr int kFormTextId = 104;
 constexpr int kDesignPointSize = 8;
