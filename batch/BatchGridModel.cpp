@@ -178,7 +178,7 @@ void BatchGridModel::SetCurrentCell(int column, int row) {
     NotifySelection();
 }
 
-void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+void BatchGridModel::SetSelectedBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
     CheckColumn(firstColumn);
     CheckColumn(lastColumn);
     CheckRow(firstRow);
@@ -187,6 +187,10 @@ void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, 
     selEndCol_ = std::max(firstColumn, lastColumn);
     selStartRow_ = std::min(firstRow, lastRow);
     selEndRow_ = std::max(firstRow, lastRow);
+}
+
+void BatchGridModel::SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
+    SetSelectedBlock(firstColumn, firstRow, lastColumn, lastRow);
     currentRow_ = firstRow;
     currentCol_ = firstColumn;
     NotifySelection();
@@ -349,14 +353,7 @@ void BatchGridModel::UserMoveTo(int column, int row) {
 }
 
 void BatchGridModel::UserSelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow) {
-    CheckColumn(firstColumn);
-    CheckColumn(lastColumn);
-    CheckRow(firstRow);
-    CheckRow(lastRow);
-    selStartCol_ = std::min(firstColumn, lastColumn);
-    selEndCol_ = std::max(firstColumn, lastColumn);
-    selStartRow_ = std::min(firstRow, lastRow);
-    selEndRow_ = std::max(firstRow, lastRow);
+    SetSelectedBlock(firstColumn, firstRow, lastColumn, lastRow);
 }
 
 void BatchGridModel::UserPasteBlock(int column, int row, const std::vector<Texts>& lines) {

@@ -154,6 +154,8 @@ public:
 
 private:
     void CheckColumn(int column) const;
+    // The block's bounds, checked and ordered; nothing else changes.
+    void SetSelectedBlock(int firstColumn, int firstRow, int lastColumn, int lastRow);
     void CheckRow(int row) const;
     const Row& RowAt(int row) const;
     std::optional<std::string> RequestText(const Row& row, int lastColumn) const;

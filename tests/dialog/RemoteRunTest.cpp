@@ -20,21 +20,6 @@ namespace {
 
 using namespace quarnet::testing;
 
-class RecordingSubmitter final : public RemoteJobSubmitter {
-public:
-    explicit RecordingSubmitter(Lines& sent) : sent_(sent) {}
-    int SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer&, const Lines& requests,
-                        const std::string&, const Lines& locks, long& requestId) override {
-        for (const auto& request : requests) sent_.push_back(commandName + " " + request);
-        sent_.insert(sent_.end(), locks.begin(), locks.end());
-        requestId = 77;
-        return 0;
-    }
-
-private:
-    Lines& sent_;
-};
-
 class RemoteRunTest : public ::testing::Test {
 protected:
     ProjectRunResult Run(bool withSubmitter) {
@@ -43,7 +28,7 @@ protected:
         grid.AddRowValues({"Grid", in, out, "/p.prj", "", "", "", ""});
         const auto requests = grid.ReturnBatchCommands(grid.ColCount(), 1);
         std::function<std::unique_ptr<RemoteJobSubmitter>()> submitter;
-        if (withSubmitter) submitter = [this] { return std::make_unique<RecordingSubmitter>(sent_); };
+        if (withSubmitter) submitter = [this] { return std::make_unique<RecordingSubmitter>(sent_, 77); };
         return RunProject({RunServices{boxes_, progress_, reporter_, host_.settings, host_.registry, host_.numbers,
                                        submitter, nullptr, nullptr, "/nowhere/engine"},
                            engine_, messages_, grid, *requests});

@@ -200,28 +200,12 @@ TEST_F(RequestRunnerTest, WarningsAndDecimalCommas) {
     EXPECT_EQ(engine_.lines.back(), "Project Grid /d/a.b /o/a warn 2.5") << "the engine gets points";
 }
 
-// A submitter that records what the runner hands it and accepts the job.
-class RecordingSubmitter final : public RemoteJobSubmitter {
-public:
-    explicit RecordingSubmitter(Lines& sent) : sent_(sent) {}
-    int SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer&, const Lines& requests,
-                        const std::string&, const Lines& locks, long& requestId) override {
-        for (const auto& request : requests) sent_.push_back(commandName + " " + request);
-        sent_.insert(sent_.end(), locks.begin(), locks.end());
-        requestId = 5150;
-        return 0;
-    }
-
-private:
-    Lines& sent_;
-};
-
 TEST_F(RequestRunnerTest, ProcessingModes) {
     Lines submitted;
     int made = 0;
     const std::function<std::unique_ptr<RemoteJobSubmitter>()> submitter = [&] {
         ++made;
-        return std::make_unique<RecordingSubmitter>(submitted);
+        return std::make_unique<RecordingSubmitter>(submitted, 5150);
     };
     const struct {
         const char* name;

@@ -10,6 +10,7 @@
 
 #include "execution/OutputView.h"
 #include "execution/ProgressView.h"
+#include "execution/RemoteJobSubmitter.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
@@ -74,6 +75,24 @@ public:
     void SetHourglass() override { states.push_back("hourglass"); }
     void SetArrow() override { states.push_back("arrow"); }
     Lines states;
+};
+
+// A submitter that records what the runner hands it (the requests, then the
+// lock lines) and accepts the job under the request ID it was given.
+class RecordingSubmitter final : public RemoteJobSubmitter {
+public:
+    RecordingSubmitter(Lines& sent, long requestId) : sent_(sent), requestId_(requestId) {}
+    int SubmitRemoteJob(const std::string& commandName, vel::VelAutomationServer&, const Lines& requests,
+                        const std::string&, const Lines& locks, long& requestId) override {
+        for (const auto& request : requests) sent_.push_back(commandName + " " + request);
+        sent_.insert(sent_.end(), locks.begin(), locks.end());
+        requestId = requestId_;
+        return 0;
+    }
+
+private:
+    Lines& sent_;
+    long requestId_;
 };
 
 }  // namespace quarnet::testing
