@@ -52,7 +52,9 @@ int* BandOne() {
 
 GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDataset& destination,
                        Resampling resampling, int threads)
-    : source_(source), destination_(destination), resampling_(resampling), threads_(threads) {
+    : source_(source),
+      reading_(source, ChunkResampler::ThreadsFor(threads)),
+      destination_(destination), resampling_(resampling), threads_(threads), resampler_(threads) {
     CPLStringList options;
     options.SetNameValue("SRC_SRS", sourceWkt.c_str());
     transformer_.reset(GDALCreateGenImgProjTransformer2(GDALDataset::ToHandle(&source),
@@ -70,7 +72,7 @@ GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDa
 // the destination is written.
 bool GridWarper::Warp(WarpProgress& progress) {
     GDALWarpOptions* options = GDALCreateWarpOptions();
-    options->hSrcDS = GDALDataset::ToHandle(&source_);
+    options->hSrcDS = GDALDataset::ToHandle(&reading_);
     options->hDstDS = GDALDataset::ToHandle(&destination_);
     options->nBandCount = 1;
     options->panSrcBands = BandOne();
@@ -89,6 +91,7 @@ bool GridWarper::Warp(WarpProgress& progress) {
         options->papszWarpOptions =
             CSLSetNameValue(options->papszWarpOptions, "NUM_THREADS", std::to_string(threads_).c_str());
     }
+    resampler_.Install(*options);
     GDALWarpOperation operation;
     const bool ok = operation.Initialize(options) == CE_None &&
                     operation.ChunkAndWarpMulti(0, 0, destination_.GetRasterXSize(), destination_.GetRasterYSize()) ==

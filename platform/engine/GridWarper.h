@@ -8,7 +8,9 @@
 #include <atomic>
 #include <string>
 
+#include "platform/engine/ChunkResampler.h"
 #include "platform/engine/GdalHandles.h"
+#include "platform/engine/ParallelSourceDataset.h"
 #include "platform/engine/GridRequest.h"
 
 namespace vel {
@@ -36,13 +38,17 @@ public:
     // progress.stop ended the warp early.
     bool Warp(WarpProgress& progress);
 
+    const ChunkResampler& Resampler() const { return resampler_; }
+
 private:
     GDALDataset& source_;
+    ParallelSourceDataset reading_;
     GDALDataset& destination_;
     Resampling resampling_;
     int threads_;
     TransformerPtr transformer_;
     ApproxTransformerPtr approximate_;
+    ChunkResampler resampler_;
 };
 
 }  // namespace vel

@@ -1,0 +1,329 @@
+#include "platform/engine/ChunkResampler.h"
+
+#include <cpl_conv.h>
+#include <cpl_string.h>
+#include <gdal_alg_priv.h>  // GDALCloneTransformer, exported but declared here
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <latch>
+#include <optional>
+#include <string>
+
+#include "platform/engine/CellResampling.h"
+#include "platform/engine/ChunkScale.h"
+
+namespace vel {
+namespace {
+
+enum class CellRule {
+    Copy,       // the nearest cell as it is
+    CellValue,  // the nearest cell, stored as a resampled value
+    Bilinear,
+    Cubic,
+    Filtered,   // bilinear or cubic widened over a reduced chunk
+};
+
+struct ChunkPlan {
+    CellRule rule = CellRule::Copy;
+    resample::FilterWindow window;
+};
+
+// Warp options under which GDAL's kernel computes differently.
+bool HasKernelOptions(char** options) {
+    for (const char* name : {"XSCALE", "YSCALE", "USE_GENERAL_CASE", "SRC_COORD_PRECISION", "APPLY_VERTICAL_SHIFT"}) {
+        if (CSLFetchNameValue(options, name) != nullptr) return true;
+    }
+    return false;
+}
+
+// GDAL's kernel has loops of its own, with other sums, for these cell types
+// when nothing is masked.
+bool HasUnmaskedLoops(GDALDataType type) {
+    return type == GDT_Byte || type == GDT_Int16 || type == GDT_Float32;
+}
+
+bool IsOurCellType(GDALDataType type) {
+    return type == GDT_Byte || type == GDT_Int16 || type == GDT_Int32 || type == GDT_Float32;
+}
+
+std::optional<ChunkPlan> PlanOf(const GDALWarpKernel& kernel) {
+    if (kernel.nBands != 1 || kernel.nSrcXSize <= 0 || kernel.nSrcYSize <= 0) return std::nullopt;
+    if (kernel.pafUnifiedSrcDensity != nullptr || kernel.pafDstDensity != nullptr || !IsOurCellType(kernel.eWorkingDataType) ||
+        HasKernelOptions(kernel.papszWarpOptions)) {
+        return std::nullopt;
+    }
+    const bool masked = kernel.papanBandSrcValid != nullptr || kernel.panUnifiedSrcValid != nullptr ||
+                        kernel.panDstValid != nullptr;
+    const bool generalLoop = masked || !HasUnmaskedLoops(kernel.eWorkingDataType);
+    ChunkPlan plan;
+    if (kernel.eResample == GRA_NearestNeighbour) {
+        plan.rule = kernel.eWorkingDataType == GDT_Int32 ? CellRule::CellValue : CellRule::Copy;
+        return plan;
+    }
+    if ((kernel.eResample != GRA_Bilinear && kernel.eResample != GRA_Cubic) || !generalLoop) return std::nullopt;
+    const ChunkScale scale{AxisScale(kernel.nDstXSize, kernel.nSrcXSize, kernel.dfSrcXExtraSize),
+                           AxisScale(kernel.nDstYSize, kernel.nSrcYSize, kernel.dfSrcYExtraSize)};
+    // GDAL samples the scale afresh for such a chunk.
+    if (scale.y / scale.x > 100) return std::nullopt;
+    const bool cubic = kernel.eResample == GRA_Cubic;
+    if (kernel.nSrcXSize == 1 || kernel.nSrcYSize == 1) {
+        plan.rule = CellRule::CellValue;
+    } else if (scale.x >= kPointFormulaScale && scale.y >= kPointFormulaScale) {
+        plan.rule = cubic ? CellRule::Cubic : CellRule::Bilinear;
+    } else {
+        plan.rule = CellRule::Filtered;
+        plan.window = resample::WindowOf(cubic, scale.x, scale.y);
+        if (!resample::FitsWidestWindow(plan.window)) return std::nullopt;
+    }
+    return plan;
+}
+
+enum class Placement { Inside, JustOutside, Outside };
+
+Placement PlacementOf(const GDALWarpKernel& kernel, double x, double y) {
+    const double left = kernel.nSrcXOff;
+    const double top = kernel.nSrcYOff;
+    const double right = kernel.nSrcXSize + kernel.nSrcXOff;
+    const double bottom = kernel.nSrcYSize + kernel.nSrcYOff;
+    if (x < left || y < top) return x > left - 1 && y > top - 1 ? Placement::JustOutside : Placement::Outside;
+    if (x + 1e-10 > right || y + 1e-10 > bottom) {
+        return x < right + 1 && y < bottom + 1 ? Placement::JustOutside : Placement::Outside;
+    }
+    return Placement::Inside;
+}
+
+// Where an output cell's centre falls in the chunk's source cells; false when
+// it falls outside them. A centre the interpolated transformation puts just
+// outside is transformed again on its own, which is exact, as GDAL does.
+bool SourceCellOf(const GDALWarpKernel& kernel, void* transformer, int column, int row, double& x, double& y,
+                  int& success, std::ptrdiff_t& offset) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (attempt == 1) {
+            x = column + 0.5 + kernel.nDstXOff;
+            y = row + 0.5 + kernel.nDstYOff;
+            double z = 0;
+            kernel.pfnTransformer(transformer, TRUE, 1, &x, &y, &z, &success);
+        }
+        if (!success || std::isnan(x) || std::isnan(y)) return false;
+        const Placement placement = PlacementOf(kernel, x, y);
+        if (placement == Placement::Inside) break;
+        if (placement == Placement::Outside || attempt == 1) return false;
+    }
+    int sourceColumn = static_cast<int>(x + 1e-10) - kernel.nSrcXOff;
+    int sourceRow = static_cast<int>(y + 1e-10) - kernel.nSrcYOff;
+    if (sourceColumn == kernel.nSrcXSize) --sourceColumn;
+    if (sourceRow == kernel.nSrcYSize) --sourceRow;
+    offset = sourceColumn + static_cast<std::ptrdiff_t>(sourceRow) * kernel.nSrcXSize;
+    return true;
+}
+
+// The cells of one output row written, as bits of the destination's
+// validity mask: gathered for the row, then merged word by word, since the
+// first and last words are shared with rows resampled on other threads.
+class WrittenCells {
+public:
+    WrittenCells(GUInt32* mask, int width) : mask_(mask), width_(width) {
+        if (mask_ != nullptr) words_.resize(static_cast<std::size_t>(width) / 32 + 2);
+    }
+
+    void StartRow(int row) {
+        if (mask_ == nullptr) return;
+        rowStart_ = static_cast<std::ptrdiff_t>(row) * width_;
+        std::fill(words_.begin(), words_.end(), 0u);
+    }
+
+    void Mark(int column) {
+        if (mask_ == nullptr) return;
+        const std::ptrdiff_t bit = rowStart_ + column;
+        words_[(bit >> 5) - (rowStart_ >> 5)] |= 1u << (bit & 31);
+    }
+
+    void FinishRow() {
+        if (mask_ == nullptr) return;
+        const std::ptrdiff_t first = rowStart_ >> 5;
+        const std::ptrdiff_t last = (rowStart_ + width_ - 1) >> 5;
+        for (std::ptrdiff_t word = first; word <= last; ++word) {
+            const GUInt32 bits = words_[word - first];
+            if (bits != 0) std::atomic_ref<GUInt32>(mask_[word]).fetch_or(bits, std::memory_order_relaxed);
+        }
+    }
+
+private:
+    GUInt32* mask_;
+    int width_;
+    std::ptrdiff_t rowStart_ = 0;
+    std::vector<GUInt32> words_;
+};
+
+template <typename T>
+bool ResampledValue(const ChunkPlan& plan, const resample::SourceCells<T>& source, std::ptrdiff_t cell, double x,
+                    double y, double& value) {
+    switch (plan.rule) {
+        case CellRule::Copy:
+        case CellRule::CellValue:
+            if (!source.IsValid(cell)) return false;
+            value = source.At(cell);
+            return true;
+        case CellRule::Bilinear: return resample::Bilinear(source, x, y, value);
+        case CellRule::Cubic: return resample::Cubic(source, x, y, value);
+        case CellRule::Filtered:
+            return plan.window.cubic ? resample::Filtered<resample::CubicWeight>(source, plan.window, x, y, value)
+                                     : resample::Filtered<resample::TriangleWeight>(source, plan.window, x, y, value);
+    }
+    return false;
+}
+
+template <typename T>
+void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, void* transformer, int firstRow, int endRow) {
+    const int width = kernel.nDstXSize;
+    std::vector<double> xs(width), ys(width), zs(width);
+    std::vector<int> success(width);
+    resample::SourceCells<T> source;
+    source.cells = reinterpret_cast<const T*>(kernel.papabySrcImage[0]);
+    source.bandValid = kernel.papanBandSrcValid != nullptr ? kernel.papanBandSrcValid[0] : nullptr;
+    source.unifiedValid = kernel.panUnifiedSrcValid;
+    source.columns = kernel.nSrcXSize;
+    source.rows = kernel.nSrcYSize;
+    T* output = reinterpret_cast<T*>(kernel.papabyDstImage[0]);
+    const double* noData = kernel.padfDstNoDataReal;
+    WrittenCells written(kernel.panDstValid, width);
+
+    for (int row = firstRow; row < endRow; ++row) {
+        written.StartRow(row);
+        const double centreY = row + 0.5 + kernel.nDstYOff;
+        for (int column = 0; column < width; ++column) {
+            xs[column] = column + 0.5 + kernel.nDstXOff;
+            ys[column] = centreY;
+        }
+        std::fill(zs.begin(), zs.end(), 0.0);
+        kernel.pfnTransformer(transformer, TRUE, width, xs.data(), ys.data(), zs.data(), success.data());
+        for (int column = 0; column < width; ++column) {
+            std::ptrdiff_t cell = 0;
+            if (!SourceCellOf(kernel, transformer, column, row, xs[column], ys[column], success[column], cell)) {
+                continue;
+            }
+            // A cell of the mask all bands share counts for the cell the centre falls in, whatever its neighbours.
+            if (!source.IsUnifiedValid(cell)) continue;
+            double value = 0;
+            if (!ResampledValue(plan, source, cell, xs[column] - kernel.nSrcXOff, ys[column] - kernel.nSrcYOff, value)) {
+                continue;
+            }
+            const std::ptrdiff_t target = column + static_cast<std::ptrdiff_t>(row) * width;
+            if (plan.rule == CellRule::Copy) {
+                output[target] = source.cells[cell];
+            } else {
+                resample::Store(output, target, value, noData);
+            }
+            written.Mark(column);
+        }
+        written.FinishRow();
+    }
+}
+
+using RowsFunction = void (*)(const GDALWarpKernel&, const ChunkPlan&, void*, int, int);
+
+RowsFunction RowsFunctionOf(GDALDataType type) {
+    switch (type) {
+        case GDT_Byte: return ResampleRows<GByte>;
+        case GDT_Int16: return ResampleRows<GInt16>;
+        case GDT_Int32: return ResampleRows<GInt32>;
+        default: return ResampleRows<float>;
+    }
+}
+
+int ThreadsFromGdalSetting() {
+    const char* setting = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr);
+    if (setting == nullptr) return 1;
+    if (EQUAL(setting, "ALL_CPUS")) return CPLGetNumCPUs();
+    return std::max(1, std::atoi(setting));
+}
+
+bool KernelSwitchedOff() {
+    const char* setting = std::getenv(ChunkResampler::kKernelVariable);
+    return setting != nullptr && std::strcmp(setting, "gdal") == 0;
+}
+
+}  // namespace
+
+ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsFor(threads)), transformers_(pool_.MaxThreads(), nullptr) {}
+
+int ChunkResampler::ThreadsFor(int threads) { return threads > 0 ? threads : ThreadsFromGdalSetting(); }
+
+ChunkResampler::~ChunkResampler() { DestroyClones(); }
+
+void ChunkResampler::Install(GDALWarpOptions& options) {
+    if (KernelSwitchedOff()) return;
+    options.pfnPreWarpChunkProcessor = BeforeChunk;
+    options.pPreWarpProcessorArg = this;
+    options.pfnPostWarpChunkProcessor = AfterChunk;
+    options.pPostWarpProcessorArg = this;
+}
+
+CPLErr ChunkResampler::BeforeChunk(void* kernel, void* self) {
+    auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
+    auto& resampler = *static_cast<ChunkResampler*>(self);
+    resampler.hiddenSourceColumns_ = 0;
+    if (!resampler.Resample(chunk)) {
+        ++resampler.left_;
+        return CE_None;
+    }
+    ++resampler.resampled_;
+    resampler.hiddenSourceColumns_ = chunk.nSrcXSize;
+    chunk.nSrcXSize = 0;  // GDAL's kernel then only reports the chunk done
+    return CE_None;
+}
+
+CPLErr ChunkResampler::AfterChunk(void* kernel, void* self) {
+    auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
+    auto& resampler = *static_cast<ChunkResampler*>(self);
+    if (resampler.hiddenSourceColumns_ > 0) chunk.nSrcXSize = resampler.hiddenSourceColumns_;
+    resampler.hiddenSourceColumns_ = 0;
+    return CE_None;
+}
+
+bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
+    const std::optional<ChunkPlan> plan = PlanOf(kernel);
+    if (!plan) return false;
+    if (!CloneTransformers(kernel.pTransformerArg)) return false;
+    const RowsFunction rows = RowsFunctionOf(kernel.eWorkingDataType);
+    const int tasks = std::min(kernel.nDstYSize, pool_.MaxThreads() * 4);
+    std::latch done(tasks);
+    for (int task = 0; task < tasks; ++task) {
+        const int firstRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * task / tasks);
+        const int endRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * (task + 1) / tasks);
+        pool_.Submit([&, firstRow, endRow](int worker) {
+            rows(kernel, *plan, transformers_[worker], firstRow, endRow);
+            done.count_down();
+        });
+    }
+    done.wait();
+    return true;
+}
+
+// The transformers keep state of their own, so each worker transforms with a
+// clone of the warp's; clones answer exactly as the original does. They are
+// made once, on the warp's thread: cloning reads the original.
+bool ChunkResampler::CloneTransformers(void* original) {
+    if (cloned_ != original) {
+        DestroyClones();
+        cloned_ = original;
+    }
+    for (void*& transformer : transformers_) {
+        if (transformer == nullptr) transformer = GDALCloneTransformer(original);
+        if (transformer == nullptr) return false;
+    }
+    return true;
+}
+
+void ChunkResampler::DestroyClones() {
+    for (void*& transformer : transformers_) {
+        if (transformer != nullptr) GDALDestroyTransformer(transformer);
+        transformer = nullptr;
+    }
+}
+
+}  // namespace vel

@@ -1,0 +1,86 @@
+#include "platform/engine/ParallelSourceDataset.h"
+
+#include <algorithm>
+#include <atomic>
+#include <latch>
+
+#include "platform/engine/ParallelSourceBand.h"
+
+namespace vel {
+namespace {
+
+// Rows a stripe reads at least: a few of GDAL's blocks, so that a call
+// costs little beside the cells it reads.
+constexpr int kStripeRows = 32;
+
+DatasetPtr OpenReader(GDALDataset& input) {
+    return DatasetPtr(GDALDataset::FromHandle(
+        GDALOpenEx(input.GetDescription(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr)));
+}
+
+}  // namespace
+
+ParallelSourceDataset::ParallelSourceDataset(GDALDataset& input, int readers)
+    : input_(input), pool_(std::max(1, readers)) {
+    nRasterXSize = input.GetRasterXSize();
+    nRasterYSize = input.GetRasterYSize();
+    eAccess = GA_ReadOnly;
+    SetDescription(input.GetDescription());
+    GDALRasterBand& band = *input.GetRasterBand(1);
+    SetBand(1, new ParallelSourceBand(*this, band));
+    int blockColumns = 0;
+    int blockRows = 0;
+    band.GetBlockSize(&blockColumns, &blockRows);
+    blockRows = std::max(1, blockRows);
+    stripeRows_ = std::max(blockRows, (kStripeRows + blockRows - 1) / blockRows * blockRows);
+    for (int reader = 1; reader < readers; ++reader) {
+        DatasetPtr handle = OpenReader(input);
+        if (!handle) break;  // the readers opened so far share the stripes
+        readers_.push_back(std::move(handle));
+    }
+}
+
+CPLErr ParallelSourceDataset::GetGeoTransform(double* transform) { return input_.GetGeoTransform(transform); }
+
+const OGRSpatialReference* ParallelSourceDataset::GetSpatialRef() const { return input_.GetSpatialRef(); }
+
+GDALRasterBand& ParallelSourceDataset::ReaderBand(int reader) {
+    return reader == 0 ? *input_.GetRasterBand(1) : *readers_[reader - 1]->GetRasterBand(1);
+}
+
+CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int height, void* data, GDALDataType type,
+                                         GSpacing pixelSpacing, GSpacing lineSpacing) {
+    const int readers = static_cast<int>(readers_.size()) + 1;
+    const int firstStripe = top / stripeRows_;
+    const int lastStripe = (top + height - 1) / stripeRows_;
+    const int tasks = std::min(readers, lastStripe - firstStripe + 1);
+    if (tasks <= 1) {
+        return ReaderBand(firstStripe % readers)
+            .RasterIO(GF_Read, left, top, width, height, data, width, height, type, pixelSpacing, lineSpacing,
+                      nullptr);
+    }
+    std::atomic<bool> failed{false};
+    std::latch done(tasks);
+    auto* cells = static_cast<GByte*>(data);
+    for (int task = 0; task < tasks; ++task) {
+        pool_.Submit([&, task](int) {
+            // Every stripe of this task's reader, in order.
+            for (int stripe = firstStripe; stripe <= lastStripe && !failed; ++stripe) {
+                const int reader = stripe % readers;
+                if (reader % tasks != task) continue;
+                const int from = std::max(top, stripe * stripeRows_);
+                const int to = std::min(top + height, (stripe + 1) * stripeRows_);
+                GByte* rows = cells + static_cast<GSpacing>(from - top) * lineSpacing;
+                if (ReaderBand(reader).RasterIO(GF_Read, left, from, width, to - from, rows, width, to - from, type,
+                                                pixelSpacing, lineSpacing, nullptr) != CE_None) {
+                    failed = true;
+                }
+            }
+            done.count_down();
+        });
+    }
+    done.wait();
+    return failed ? CE_Failure : CE_None;
+}
+
+}  // namespace vel

@@ -1,0 +1,41 @@
+#pragma once
+// The warp's source: the input grid, read by several readers at once. GDAL
+// reads a grid's small blocks one after the other, and reading the cells of
+// each chunk took longer than resampling them. This dataset has the input's
+// shape, system and band, and reads a window in stripes of rows, each stripe
+// through a handle of its own on a thread of its own. A stripe always goes
+// to the same handle, so the blocks that neighbouring chunks share are found
+// in that handle's cache. The cells are those GDAL reads from the input.
+
+#include <gdal_priv.h>
+
+#include <vector>
+
+#include "platform/engine/GdalHandles.h"
+#include "platform/engine/grid/WorkerPool.h"
+
+namespace vel {
+
+class ParallelSourceDataset final : public GDALDataset {
+public:
+    // input stays open and owned by the caller; readers of at most 1 read
+    // through input alone.
+    ParallelSourceDataset(GDALDataset& input, int readers);
+
+    CPLErr GetGeoTransform(double* transform) override;
+    const OGRSpatialReference* GetSpatialRef() const override;
+
+    // A window of band 1, unscaled, into data with the given spacing.
+    CPLErr ReadWindow(int left, int top, int width, int height, void* data, GDALDataType type, GSpacing pixelSpacing,
+                      GSpacing lineSpacing);
+
+private:
+    GDALRasterBand& ReaderBand(int reader);
+
+    GDALDataset& input_;
+    std::vector<DatasetPtr> readers_;
+    grid::WorkerPool pool_;
+    int stripeRows_;
+};
+
+}  // namespace vel
