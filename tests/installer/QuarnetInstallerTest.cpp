@@ -244,6 +244,17 @@ TEST_F(QuarnetInstallerTest, HelpThatCannotBeCopiedIsNotEnteredAndTheWindowSaysS
                                       ": failed: there is no such folder");
 }
 
+// The product's help folder as the source's: installing must not clear the
+// pages it is about to copy.
+TEST_F(QuarnetInstallerTest, InstallingFromTheProductsOwnHelpKeepsThePages) {
+    machine_.SetProductFolder();
+    fs::rename(machine_.source / "help", machine_.product / "help");
+    fs::create_directory_symlink(machine_.product / "help", machine_.source / "help");
+    EXPECT_TRUE(Install());
+    EXPECT_TRUE(fs::exists(machine_.product / "help" / "Quarnet" / "7200001.html"));
+    EXPECT_EQ(HelpEntryOf("Quarnet.hlp"), (machine_.product / "help").string());
+}
+
 TEST(SpawnedProgramLauncherTest, GivesTheExitStatusOrOneWhenTheProgramCannotStart) {
     struct Case {
         const char* name;
