@@ -186,12 +186,20 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
     for (int i = firstI; i <= lastI; ++i) {
         weightsX[i - firstI] = window.scaleX < 1.0 ? weightOf((i - deltaX) * window.scaleX) : weightOf(i - deltaX);
     }
+    // The window is wider than the filter's reach: cells of weight 0 add
+    // nothing to the sums, so they are left out.
+    while (firstI < lastI && weightsX[0] == 0.0) {
+        for (int i = firstI; i < lastI; ++i) weightsX[i - firstI] = weightsX[i - firstI + 1];
+        ++firstI;
+    }
+    while (lastI > firstI && weightsX[lastI - firstI] == 0.0) --lastI;
 
     double sum = 0.0;
     double weight = 0.0;
     for (; j <= lastJ; ++j) {
-        const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(j) * source.columns + firstI;
         const double weightY = window.scaleY < 1.0 ? weightOf((j - deltaY) * window.scaleY) : weightOf(j - deltaY);
+        if (weightY == 0.0) continue;
+        const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(j) * source.columns + firstI;
         double rowSum = 0.0;
         double rowWeight = 0.0;
         for (int i = firstI; i <= lastI; ++i) {
