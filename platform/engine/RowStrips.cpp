@@ -9,6 +9,15 @@
 namespace vel {
 namespace {
 
+template <typename Cell>
+void FillFromSpares(std::vector<Cell>& cells, std::vector<std::vector<Cell>>& spares, std::size_t count, Cell noData) {
+    if (!spares.empty()) {
+        cells = std::move(spares.back());
+        spares.pop_back();
+    }
+    cells.assign(count, noData);
+}
+
 std::string WindowText(const CellWindow& w) {
     return std::to_string(w.width) + " x " + std::to_string(w.height) + " cells at column " + std::to_string(w.left) +
            ", row " + std::to_string(w.top);
@@ -40,12 +49,23 @@ RowStrips::Filling& RowStrips::FillingOf(int index) {
     filling.strip.firstRow = index * stripRows_;
     filling.strip.rows = std::min(stripRows_, rows_ - filling.strip.firstRow);
     const std::size_t cells = static_cast<std::size_t>(filling.strip.rows) * columns_;
+    std::lock_guard spares(sparesMutex_);
     if (cells_ == grid::CellType::Float) {
-        filling.strip.floats.assign(cells, grid::kFloatNoData);
+        FillFromSpares(filling.strip.floats, spareFloats_, cells, grid::kFloatNoData);
     } else {
-        filling.strip.integers.assign(cells, grid::kIntegerNoData);
+        FillFromSpares(filling.strip.integers, spareIntegers_, cells, grid::kIntegerNoData);
     }
     return filling;
+}
+
+void RowStrips::Recycle(Strip strip) {
+    std::lock_guard lock(sparesMutex_);
+    // No more spares than strips can be held at once: a row of chunks of strips.
+    constexpr std::size_t kMostSpares = 256;
+    if (!strip.floats.empty() && spareFloats_.size() < kMostSpares) spareFloats_.push_back(std::move(strip.floats));
+    if (!strip.integers.empty() && spareIntegers_.size() < kMostSpares) {
+        spareIntegers_.push_back(std::move(strip.integers));
+    }
 }
 
 void RowStrips::CopyInto(Filling& filling, const CellWindow& window) {

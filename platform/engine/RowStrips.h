@@ -54,6 +54,9 @@ public:
     void Finish();
     // The strips begun and not gone on.
     std::size_t HeldStrips() const;
+    // Takes back the cells of a strip the writer is done with, for a strip
+    // to come: fresh memory for every strip cost more than filling it.
+    void Recycle(Strip strip);
 
 private:
     struct Filling {
@@ -69,6 +72,11 @@ private:
     Taker take_;
     mutable std::mutex mutex_;
     std::map<int, Filling> filling_;  // by strip index
+    // Apart from mutex_, which is held while a finished strip waits for room
+    // in the writer's queue: the writer recycles while it makes that room.
+    std::mutex sparesMutex_;
+    std::vector<std::vector<float>> spareFloats_;
+    std::vector<std::vector<std::int32_t>> spareIntegers_;
     int next_ = 0;                    // the index of the next strip to go on
 };
 

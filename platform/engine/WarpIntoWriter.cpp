@@ -98,6 +98,7 @@ void WarpIntoWriter(const WarpJob& job, grid::GridWriter& writer, GdalErrorCaptu
             if (auto strip = queue.Pop(kProgressInterval)) {
                 WriteStrip(writer, *strip, job.output.band);
                 rowsWritten += strip->rows;
+                strips.Recycle(std::move(*strip));
             }
             if (errors.HasFailures()) failures = errors.Failures();
             report.Tell(warp.warped.load(), rowsWritten);

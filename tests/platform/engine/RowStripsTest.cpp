@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/RowStrips.h"
+#include "platform/engine/StripQueue.h"
 
 namespace vel {
 namespace {
@@ -151,6 +153,50 @@ TEST(RowStrips, WritesOutsideTheGridOrOverRowsGoneOnAreRefused) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+// The writer hands the cells of the strips it wrote back for the strips to
+// come, while the warp's thread may be waiting for room in its queue: the
+// grid is finished, and a recycled strip holds no cells of the strip before.
+TEST(RowStrips, RecycledCellsComeBackWithoutDataAndRecyclingNeverWaitsForTheWarp) {
+    StripQueue queue(kColumns * kStripRows);  // room for one strip
+    RowStrips strips(kColumns, kRows, kStripRows, grid::CellType::Float,
+                     [&queue](Strip strip) { queue.Push(std::move(strip)); });
+    std::vector<Strip> received;
+    std::thread writer([&] {
+        while (!queue.Ended()) {
+            if (auto strip = queue.Pop(std::chrono::milliseconds(10))) {
+                received.push_back(*strip);
+                strips.Recycle(std::move(*strip));
+            }
+        }
+    });
+    // Each row of chunks finishes several strips at once.
+    WriteChunk(strips, {0, 0, 10, 4});
+    WriteChunk(strips, {0, 4, 4, 5});
+    WriteChunk(strips, {4, 4, 6, 5});
+    strips.Finish();
+    queue.Close();
+    writer.join();
+    ASSERT_EQ(received.size(), 5u);
+    for (const Strip& strip : received) {
+        for (int row = 0; row < strip.rows; ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                EXPECT_EQ(strip.floats[static_cast<std::size_t>(row) * kColumns + column],
+                          CellValue(column, strip.firstRow + row));
+            }
+        }
+    }
+    // A strip never written, begun from recycled cells, holds no data.
+    std::vector<Strip> finished;
+    RowStrips finishing(kColumns, kRows, kStripRows, grid::CellType::Float,
+                        [&finished](Strip strip) { finished.push_back(std::move(strip)); });
+    Strip spare;
+    spare.floats.assign(kColumns * kStripRows, 42.0f);
+    finishing.Recycle(std::move(spare));
+    finishing.Finish();
+    ASSERT_FALSE(finished.empty());
+    for (float cell : finished[0].floats) EXPECT_EQ(cell, grid::kFloatNoData);
 }
 
 }  // namespace
