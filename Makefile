@@ -3,6 +3,7 @@
 # make register-engine  records this build's engine in the settings store
 # make run    builds, registers the build and starts the host toolbox zandrel
 #             on a writable sample workspace (build/demo/workspace)
+# make package  builds the Debian package build/quarnet_VERSION_ARCH.deb
 # make fuzz   fuzzes the projection file checks and the engine's readers of
 #             projection text and grid headers (FUZZ_SECONDS each, default 600)
 # make clean  removes build/ and build-fuzz/
@@ -10,7 +11,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test fuzz register-engine run clean
+.PHONY: all deps configure build test package fuzz register-engine run clean
 
 all: build
 
@@ -25,6 +26,9 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	cmake --build $(BUILD_DIR) --target package
 
 fuzz:
 	./scripts/fuzz

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/engine/EngineEntryPoints.h"
+
 namespace quarnet::cli {
 namespace {
 
@@ -11,10 +13,22 @@ std::filesystem::path ProgramFolder() {
     return std::filesystem::canonical("/proc/self/exe", ec).parent_path();
 }
 
+// The build tree keeps the libraries beside the programs' folder, an
+// installation in a library folder of the tool's own: the first that holds
+// the engine, else the build tree's, so that the failure names a real place.
+std::filesystem::path EngineFolder() {
+    const std::filesystem::path program = ProgramFolder();
+    for (const char* relative : {QUARNET_ENGINE_FROM_PROGRAM, QUARNET_INSTALLED_ENGINE_FROM_PROGRAM}) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(program / relative / vel::kEngineLibraryName, ec)) return program / relative;
+    }
+    return program / QUARNET_ENGINE_FROM_PROGRAM;
+}
+
 }  // namespace
 
 vel::EngineLibrary& BundledEngine() {
-    static vel::EngineLibrary engine(ProgramFolder() / QUARNET_ENGINE_FROM_PROGRAM);
+    static vel::EngineLibrary engine(EngineFolder());
     return engine;
 }
 

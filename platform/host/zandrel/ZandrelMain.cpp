@@ -3,6 +3,7 @@
 // tool the one engine object of the process.
 //
 //   zandrel [START-FOLDER] [--select PATH]... [--run TOOL]
+//   zandrel --version
 //
 // The catalog starts at START-FOLDER, or at the home folder; --select opens
 // the catalog at each PATH and selects it; --run runs the tool of that name
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <string_view>
 
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/host/HostInstance.h"
@@ -72,15 +74,23 @@ bool ParseArguments(const QStringList& arguments, Arguments& parsed) {
     return true;
 }
 
+// Answered before the application is made, so that it needs no display.
+bool AsksForVersion(int argc, char** argv) { return argc == 2 && std::string_view(argv[1]) == "--version"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForVersion(argc, argv)) {
+        std::cout << "zandrel " << ZANDREL_VERSION << '\n';
+        return 0;
+    }
     QApplication app(argc, argv);
     app.setApplicationName("zandrel");
     QuitOnTerminationSignals(app);
     Arguments arguments;
     if (!ParseArguments(app.arguments(), arguments)) {
-        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]... [--run TOOL]\n";
+        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]... [--run TOOL]\n"
+                     "       zandrel --version\n";
         return 2;
     }
     const QString& startFolder = arguments.startFolder;

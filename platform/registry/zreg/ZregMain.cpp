@@ -4,6 +4,9 @@
 //   zreg set KEY VALUE TEXT sets a value, creating the key as needed
 //   zreg delete KEY VALUE   removes a value
 //   zreg add KEY            creates a key and any missing keys above it
+//   zreg list KEY           the key and every key below it (key TAB path) with
+//                           their values (value TAB path TAB name TAB data)
+//   zreg delete-key KEY     removes a key with everything below it
 // Exit status: 0 done, 1 not found or the store failed, 2 wrong usage.
 
 #include <iostream>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "common/AsciiText.h"
+#include "platform/registry/RegistryKeyPath.h"
 #include "platform/registry/SqliteRegistryStore.h"
 
 namespace {
@@ -22,7 +26,9 @@ int Usage() {
     std::cerr << "usage: zreg query KEY [VALUE]\n"
                  "       zreg set KEY VALUE TEXT\n"
                  "       zreg delete KEY VALUE\n"
-                 "       zreg add KEY\n";
+                 "       zreg add KEY\n"
+                 "       zreg list KEY\n"
+                 "       zreg delete-key KEY\n";
     return 2;
 }
 
@@ -43,6 +49,21 @@ int Query(SqliteRegistryStore& store, const std::vector<std::string>& args) {
     return 0;
 }
 
+// Parents before their sub keys, so that a listing reads as the tree does and
+// two listings of one store compare line by line.
+void List(SqliteRegistryStore& store, const std::string& key) {
+    std::cout << "key\t" << key << '\n';
+    for (const auto& value : store.ListValues(key)) {
+        std::cout << "value\t" << key << '\t' << value.name << '\t' << value.data << '\n';
+    }
+    for (const auto& sub : store.ListSubKeys(key)) List(store, key + "\\" + sub);
+}
+
+int ReportMissingKey(const std::string& key) {
+    std::cerr << "zreg: no key " << key << '\n';
+    return 1;
+}
+
 int Run(const std::string& verb, const std::vector<std::string>& args) {
     SqliteRegistryStore store;
     if (verb == "query" && (args.size() == 1 || args.size() == 2)) return Query(store, args);
@@ -55,6 +76,14 @@ int Run(const std::string& verb, const std::vector<std::string>& args) {
         if (store.DeleteValue(args[0], args[1])) return 0;
         std::cerr << "zreg: no value " << args[1] << " in " << args[0] << '\n';
         return 1;
+    }
+    if (verb == "list" && args.size() == 1) {
+        if (!store.KeyExists(args[0])) return ReportMissingKey(args[0]);
+        List(store, zandrel::registry::RegistryKeyPath::Parse(args[0]).ToString());
+        return 0;
+    }
+    if (verb == "delete-key" && args.size() == 1) {
+        return store.DeleteKeyTree(args[0]) ? 0 : ReportMissingKey(args[0]);
     }
     if (verb == "add" && args.size() == 1) {
         store.CreateKeyPath(args[0]);

@@ -33,5 +33,31 @@ TEST_F(ZregCli, SetQueryDeleteAdd) {
     EXPECT_EQ(Zreg("frobnicate x").status, 2);
 }
 
+// A listing is what the package's maintainer scripts compare before and after
+// an installation: every key, parents first, with every value below the key.
+TEST_F(ZregCli, ListShowsTheTreeAndDeleteKeyRemovesIt) {
+    EXPECT_EQ(Zreg("list 'HKLM'").status, 1) << "a store with no hive file has nothing to list";
+    ASSERT_EQ(Zreg("set '\\HKLM\\SOFTWARE\\Tab\\Leaf' Name 'a b'").status, 0);
+    ASSERT_EQ(Zreg("set '\\HKLM\\SOFTWARE\\Tab' First 1").status, 0);
+    ASSERT_EQ(Zreg("add '\\HKLM\\SOFTWARE\\Empty Key'").status, 0);
+
+    const std::string full =
+        "key\t\\HKEY_LOCAL_MACHINE\n"
+        "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\n"
+        "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Empty Key\n"
+        "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Tab\n"
+        "value\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Tab\tFirst\t1\n"
+        "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Tab\\Leaf\n"
+        "value\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Tab\\Leaf\tName\ta b\n";
+    EXPECT_EQ(Zreg("list 'HKLM\\'").output, full);
+
+    EXPECT_EQ(Zreg("delete-key '\\HKLM\\software\\tab'").status, 0);
+    EXPECT_EQ(Zreg("delete-key '\\HKLM\\SOFTWARE\\Tab'").status, 1);
+    EXPECT_EQ(Zreg("list '\\HKLM\\SOFTWARE'").output,
+              "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\n"
+              "key\t\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Empty Key\n");
+    EXPECT_EQ(Zreg("list '\\HKLM\\SOFTWARE\\Tab'").status, 1);
+}
+
 }  // namespace
 }  // namespace quarnet::testing
