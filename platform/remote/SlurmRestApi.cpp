@@ -70,6 +70,10 @@ SlurmAnswer SlurmRestApi::Cancel(long id) const { return Call("DELETE", "job/" +
 
 SlurmAnswer SlurmRestApi::Ping() const { return Call("GET", "ping", ""); }
 
+SlurmAnswer SlurmRestApi::Partition(const std::string& name) const {
+    return Call("GET", name.empty() ? std::string("partitions") : "partition/" + name, "");
+}
+
 SlurmAnswer SlurmRestApi::Ready() const {
     SlurmAnswer answer;
     if (!IsServerAddress(endpoint_.baseUrl)) {

@@ -38,6 +38,8 @@ public:
     SlurmAnswer Job(long id) const;
     SlurmAnswer Cancel(long id) const;
     SlurmAnswer Ping() const;
+    // GET partition/{name}, or GET partitions for the cluster's default (an empty name).
+    SlurmAnswer Partition(const std::string& name) const;
 
     // Whether the address is one this client sends to: http or https, no blanks.
     static bool IsServerAddress(const std::string& baseUrl);

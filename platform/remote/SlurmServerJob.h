@@ -15,8 +15,12 @@
 
 namespace zandrel::remote {
 
-// A batch of several requests: one task per request (a job array, spread
-// over the nodes), or all of them one after the other in one job.
+class SlurmRestApi;
+
+// A batch of several requests: a job array spread over the nodes (a task
+// per node, each with its share of the requests; a task per request when
+// there are no more requests than nodes), or all of them one after the
+// other in one job.
 enum class BatchForm { JobArray, OneJob };
 
 struct ServerJobSetup {
@@ -51,6 +55,7 @@ public:
 
 private:
     int Refuse(int status, const std::string& reason);
+    std::size_t TasksAtMost(const SlurmRestApi& api) const;
     bool WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks);
 
     ServerJobSetup setup_;

@@ -95,6 +95,13 @@ std::string LocalCluster::Token() const {
     return token;
 }
 
+std::string LocalCluster::TokenFor(const std::string& user) const {
+    const auto issued = RunCommand(WithConf("scontrol token lifespan=600 username=" + ShellQuote(user) + " 2>/dev/null"));
+    const std::string prefix = "SLURM_JWT=";
+    const auto at = issued.output.find(prefix);
+    return at == std::string::npos ? std::string() : Trimmed(issued.output.substr(at + prefix.size()));
+}
+
 std::string LocalCluster::WithConf(const std::string& command) const {
     return "SLURM_CONF=" + ShellQuote(conf_.string()) + " " + command;
 }

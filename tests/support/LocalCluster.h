@@ -29,6 +29,8 @@ public:
     const std::string& Partition() const { return partition_; }
     const std::filesystem::path& TokenFile() const { return tokenFile_; }
     std::string Token() const;
+    // A token the cluster signs for any user name, known to it or not.
+    std::string TokenFor(const std::string& user) const;
     // A command line with SLURM_CONF set, for scontrol and squeue.
     std::string WithConf(const std::string& command) const;
 
