@@ -101,6 +101,7 @@ SlurmAnswer SlurmRestApi::Call(const std::string& method, const std::string& pat
                        "Accept: application/json"};
     if (!body.empty()) request.headers.push_back("Content-Type: application/json");
     request.body = body;
+    request.caFile = endpoint_.caFile;
     return Interpret(http_.Send(request));
 }
 

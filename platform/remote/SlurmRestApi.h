@@ -15,6 +15,7 @@ struct SlurmEndpoint {
     std::string baseUrl;  // http://host:port or https://host:port[/prefix]
     std::string user;
     std::string token;
+    std::string caFile{};  // the certificates an https server's must chain to; empty: the system's
 };
 
 struct SlurmAnswer {

@@ -41,6 +41,9 @@ public:
     void SetEngineKind(const std::string& kind) { engineKind_ = kind; }
     void SetUserLogin(const std::string& login) { user_ = login; }
     void SetUserPassword(const std::string& token) { token_ = token; }
+    // The certificates the server's must chain to, for a cluster with a
+    // certificate authority of its own; empty: the system's.
+    void SetCertificateAuthority(const std::string& caFile) { caFile_ = caFile; }
 
     // 0 when Slurm accepted the job (requestId set, executionTime made the
     // local date and time it starts, or empty for at once); else a status
@@ -59,7 +62,7 @@ private:
     bool WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks);
 
     ServerJobSetup setup_;
-    std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_;
+    std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_, caFile_;
     std::string reason_;
     std::filesystem::path folder_;
 };

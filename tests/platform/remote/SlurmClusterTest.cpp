@@ -241,6 +241,50 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     EXPECT_EQ(empty.SubmitJob(id, {"Precision Single Highest"}, none, "t"), status::kNoCommands);
 }
 
+// Over https, the cluster's self-signed certificate is refused unless the
+// connection names it as the certificate to trust; the job object and the
+// tool's job list and cancelling all go through it then.
+TEST_F(SlurmClusterTest, HttpsWithTheClustersOwnCertificate) {
+    if (Cluster().TlsUrl().empty()) GTEST_SKIP() << "the cluster has no https front (openssl and socat)";
+    const fs::path stranger = dir_ / "stranger.pem";
+    ASSERT_EQ(RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+                         "subjectAltName=IP:127.0.0.1 -keyout " + ShellQuote((dir_ / "stranger.key").string()) +
+                         " -out " + ShellQuote(stranger.string()) + " 2>&1").status, 0);
+    const struct {
+        const char* name;
+        std::string caFile;
+        int status;
+    } cases[] = {
+        {"the system's authorities do not know it", "", status::kConnectionRefused},
+        {"another self-signed certificate", stranger.string(), status::kConnectionRefused},
+        {"a certificate file that cannot be read", (dir_ / "none.pem").string(), status::kConnectionRefused},
+        {"the cluster's own certificate", Cluster().CaFile().string(), status::kAccepted},
+    };
+    for (const auto& c : cases) {
+        SlurmServerJob job = Job();
+        job.SetServerName(Cluster().TlsUrl());
+        job.SetCertificateAuthority(c.caFile);
+        long id = 0;
+        std::string executionTime = "now+1hour";
+        EXPECT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "later")}, executionTime, "t"), c.status)
+            << c.name << ": " << job.ServerReason();
+        if (c.status != status::kAccepted) {
+            EXPECT_EQ(id, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Cluster().StateAndReason(id), "PENDING BeginTime");
+        setup_.tool.AddConnection({"tls", Cluster().TlsUrl(), Cluster().Partition(), Cluster().User(), "", c.caFile},
+                                  Cluster().Token());
+        std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary)
+            << id << ",Quarnet," << executionTime << ",Scheduled,tls\r\n";
+        ASSERT_EQ(setup_.tool.Jobs().size(), 1u);
+        EXPECT_EQ(setup_.tool.Jobs()[0].state.state, "PENDING") << setup_.tool.Jobs()[0].problem;
+        std::string reason;
+        EXPECT_EQ(setup_.tool.CancelJob(id, reason), 0) << reason;
+        EXPECT_EQ(Cluster().WaitForEnd(id), "CANCELLED");
+    }
+}
+
 // scripts/local-cluster: start and stop do nothing where there is nothing
 // to do, and env hands out a fresh token in a private file.
 TEST_F(SlurmClusterTest, TheLocalClusterScript) {
@@ -277,6 +321,18 @@ TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
     EXPECT_NE(shown.output.find("selected server: local"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("process remotely: 1"), std::string::npos);
     EXPECT_EQ(shown.output.find(Cluster().Token()), std::string::npos);
+    if (!Cluster().TlsUrl().empty()) {
+        const auto tls = RunCommand("cd " + ShellQuote(Cluster().CaFile().parent_path().string()) + " && " + remote +
+                                    "add tls --url " + Cluster().TlsUrl() + " --user " + Cluster().User() +
+                                    " --token-file " + Cluster().TokenFile().string() + " --ca-file " +
+                                    Cluster().CaFile().filename().string() + " 2>&1");
+        EXPECT_EQ(tls.status, 0) << tls.output;
+        EXPECT_NE(RunCommand(remote + "show").output.find("connection tls: " + Cluster().TlsUrl() +
+                                                          " partition (default) user " + Cluster().User() +
+                                                          " certificates " + Cluster().CaFile().string() + "\n"),
+                  std::string::npos)
+            << "kept by its full path";
+    }
 
     SlurmServerJob job = Job();
     long id = 0;
