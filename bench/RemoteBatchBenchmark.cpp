@@ -1,15 +1,14 @@
 // Measures a batch on the local Slurm cluster in its two forms: N requests
 // one after the other in one job, and the same N requests as a job array
-// with one task per request, spread over the cluster's K nodes. Starts a
-// cluster of its own (scripts/local-cluster, as root), generates a SIZE x
-// SIZE Float32 grid in UTM, and prints each form's wall time from submission
-// to the end of its last request, and their ratio (about K for N >= K).
-// The nodes of the local cluster share one machine, and the engine warps
-// with every CPU it may use: so that a node stands for a machine of its
-// own, each node's engine runs on a share of the CPUs of its own (through
-// taskset, by the node's name).
-//   build/bin/quarnet-bench-remote [N] [K] [SIZE] [WORKDIR]   (default 8, 4, 6000, a temp folder)
-
+// spread over the cluster's K nodes (a task per node, each with its share).
+// Starts a cluster of its own (scripts/local-cluster, as root) of K nodes of
+// C CPUs each, generates a SIZE x SIZE Float32 grid in UTM, and prints each
+// form's wall time from submission to the end of its last request, their
+// ratio (about K for N a multiple of K) and the load average around the
+// runs. The nodes share this machine: each job's engine warps with its
+// node's C CPUs (the job script tells it), so K nodes use K x C of them.
+//   build/bin/quarnet-bench-remote [N] [K] [SIZE] [WORKDIR] [ROUNDS] [C]
+//   (default 8, 4, 6000, a temp folder, 3, this machine's CPUs / K)
 #include <unistd.h>
 
 #include <algorithm>
@@ -56,10 +55,14 @@ std::string ValueOf(const std::string& assignments, const std::string& name) {
     return {};
 }
 
-bool StartCluster(const fs::path& dir, int nodes, Cluster& cluster) {
+bool StartCluster(const fs::path& dir, int nodes, int cpus, Cluster& cluster) {
     const std::string script = std::string(QUARNET_SOURCE_DIR) + "/scripts/local-cluster";
     int status = 0;
-    std::fputs(Run(script + " start '" + dir.string() + "' --nodes " + std::to_string(nodes) + " 2>&1", status).c_str(), stdout);
+    std::fputs(Run(script + " start '" + dir.string() + "' --nodes " + std::to_string(nodes) + " --cpus " +
+                       std::to_string(cpus) + " 2>&1",
+                   status)
+                   .c_str(),
+               stdout);
     if (status != 0) return false;
     const std::string env = Run(script + " env '" + dir.string() + "'", status);
     cluster = {ValueOf(env, "SLURM_REST_URL"), ValueOf(env, "SLURM_REST_USER"), ValueOf(env, "SLURM_REST_PARTITION"), ""};
@@ -87,33 +90,20 @@ void GenerateGrid(const fs::path& folder, int size) {
     writer.Finish();
 }
 
-// The engine as each node runs it: on the node's own CPUs.
-fs::path NodeEngine(const fs::path& work, int nodes) {
-    const long cpus = std::max(1L, sysconf(_SC_NPROCESSORS_ONLN) / nodes);
-    const fs::path wrapper = work / "node-engine";
-    std::ofstream(wrapper) << "#!/bin/sh\n"
-                              "node=${SLURMD_NODENAME#node}\n"
-                              "first=$(( (node - 1) * " << cpus << " ))\n"
-                              "exec taskset -c \"$first-$((first + " << cpus - 1 << "))\" '" << QUARNET_BIN_DIR
-                           << "/vel' \"$@\"\n";
-    fs::permissions(wrapper, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-    std::printf("each node's engine runs on %ld CPU(s) of its own\n", cpus);
-    return wrapper;
-}
-
 // Seconds from submission to the end of the job's last task; negative when it was refused or failed.
 double TimeBatch(const Cluster& cluster, const fs::path& work, const std::string& name, int requests, BatchForm form,
-                 const fs::path& input, const fs::path& prj, const fs::path& engine) {
+                 const fs::path& input, const fs::path& prj) {
     std::vector<std::string> commands = {"Precision Single Highest"};
     for (int r = 1; r <= requests; ++r) {
         const fs::path output = work / (name + std::to_string(r));
+        fs::remove_all(output);
         commands.push_back("LOCKMANAGER " + output.string() + " SET WRITE");
         commands.push_back("Project Grid " + input.string() + " " + output.string() + " " + prj.string() + " Bilinear # # #");
         commands.push_back("LOCKMANAGER " + output.string() + " CLEAR WRITE");
     }
     zandrel::remote::ServerJobSetup setup;
     setup.jobsFolder = work / "jobs";
-    setup.engineProgram = engine.string();
+    setup.engineProgram = std::string(QUARNET_BIN_DIR) + "/vel";
     setup.batchForm = form;
     zandrel::remote::SlurmServerJob job(setup);
     job.SetServerName(cluster.url);
@@ -139,16 +129,29 @@ double TimeBatch(const Cluster& cluster, const fs::path& work, const std::string
     }
 }
 
+std::string LoadAverage() {
+    std::string one, five, fifteen;
+    std::ifstream("/proc/loadavg") >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int requests = argc > 1 ? std::atoi(argv[1]) : 8;
-    const int nodes = argc > 2 ? std::atoi(argv[2]) : 4;
+    const int nodes = std::max(1, argc > 2 ? std::atoi(argv[2]) : 4);
     const int size = argc > 3 ? std::atoi(argv[3]) : 6000;
     const fs::path work = argc > 4 ? fs::path(argv[4]) : fs::temp_directory_path() / ("quarnet-bench-remote-" + std::to_string(getpid()));
+    const int rounds = std::max(1, argc > 5 ? std::atoi(argv[5]) : 3);
+    const int cpus = std::max(1, argc > 6 ? std::atoi(argv[6]) : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) / nodes);
     fs::create_directories(work);
     Cluster cluster;
-    if (!StartCluster(work / "cluster", nodes, cluster)) {
+    if (!StartCluster(work / "cluster", nodes, cpus, cluster)) {
         std::printf("the local cluster did not start (it needs root and the Slurm packages)\n");
         return 1;
     }
@@ -157,16 +160,26 @@ int main(int argc, char** argv) {
     const fs::path prj = work / "togeo.prj";
     std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                           "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
-    std::printf("%d requests of a %d x %d Float32 grid, %d node(s)\n", requests, size, size, nodes);
-    const fs::path engine = NodeEngine(work, nodes);
-    TimeBatch(cluster, work, "warmup", 1, BatchForm::OneJob, input, prj, engine);  // the scheduler's first pass
-    const double oneJob = TimeBatch(cluster, work, "onejob", requests, BatchForm::OneJob, input, prj, engine);
-    const double array = TimeBatch(cluster, work, "array", requests, BatchForm::JobArray, input, prj, engine);
-    std::printf("%-24s %10s\n", "form", "seconds");
-    std::printf("%-24s %10.2f\n", "one job", oneJob);
-    std::printf("%-24s %10.2f\n", "job array (task/request)", array);
-    std::printf("speed-up %.2f (nodes %d)\n", oneJob / array, nodes);
+    std::printf("%d requests of a %d x %d Float32 grid, %d node(s) of %d CPU(s), %d round(s)\n", requests, size, size,
+                nodes, cpus, rounds);
+    std::printf("load average before: %s\n", LoadAverage().c_str());
+    TimeBatch(cluster, work, "warmup", 1, BatchForm::OneJob, input, prj);  // the scheduler's first pass
+    std::vector<double> oneJobs, arrays;
+    bool allCompleted = true;
+    std::printf("%-6s %12s %12s %9s\n", "round", "one job (s)", "array (s)", "speed-up");
+    for (int round = 1; round <= rounds; ++round) {
+        const double oneJob = TimeBatch(cluster, work, "onejob", requests, BatchForm::OneJob, input, prj);
+        const double array = TimeBatch(cluster, work, "array", requests, BatchForm::JobArray, input, prj);
+        allCompleted = allCompleted && oneJob > 0 && array > 0;
+        oneJobs.push_back(oneJob);
+        arrays.push_back(array);
+        std::printf("%-6d %12.2f %12.2f %9.2f\n", round, oneJob, array, oneJob / array);
+    }
+    const double ideal = static_cast<double>(requests) / std::ceil(static_cast<double>(requests) / nodes);
+    std::printf("%-6s %12.2f %12.2f %9.2f   (ideal %.2f: %d requests on %d nodes)\n", "median", Median(oneJobs),
+                Median(arrays), Median(oneJobs) / Median(arrays), ideal, requests, nodes);
+    std::printf("load average after: %s\n", LoadAverage().c_str());
     StopCluster(work / "cluster");
     if (argc <= 4) fs::remove_all(work);
-    return oneJob > 0 && array > 0 ? 0 : 1;
+    return allCompleted ? 0 : 1;
 }

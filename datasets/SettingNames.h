@@ -35,6 +35,8 @@ inline constexpr const char* kServerName = "Server Name";
 inline constexpr const char* kServerInstance = "Server Instance";
 inline constexpr const char* kUserLogin = "User Login";
 inline constexpr const char* kPassword = "Password";
+// Not read by the tool's own steps: the certificates a connection's https server must chain to.
+inline constexpr const char* kCertificateFile = "CA File";
 inline constexpr const char* kRemoteMissing = "-99";
 
 // Keys outside the settings root, read only.

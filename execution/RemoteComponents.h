@@ -28,6 +28,8 @@ public:
     virtual void SetEngineKind(const std::string& kind) = 0;
     virtual void SetUserLogin(const std::string& login) = 0;
     virtual void SetUserPassword(const std::string& password) = 0;
+    // The certificates the server's must chain to; empty: the system's.
+    virtual void SetCertificateAuthority(const std::string& caFile) = 0;
     // 0 when the job was accepted and requestId is set; else an error status.
     virtual int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
                           const std::string& jobTitle) = 0;

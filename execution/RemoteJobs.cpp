@@ -85,6 +85,8 @@ bool RemoteJobs::ConnectToServer(const std::string& connection, ServerJob& job) 
     job.SetUserLogin(login);
     job.SetUserPassword(
         components_.CreatePasswordConverter()->Net2Mem(settings_.Read(section, settings::kPassword, kNotSet)));
+    // Beyond the four values: a cluster whose certificate authority is its own.
+    job.SetCertificateAuthority(settings_.Read(section, settings::kCertificateFile, ""));
     return true;
 }
 

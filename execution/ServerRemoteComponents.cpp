@@ -20,6 +20,7 @@ public:
     void SetEngineKind(const std::string& kind) override { job_.SetEngineKind(kind); }
     void SetUserLogin(const std::string& login) override { job_.SetUserLogin(login); }
     void SetUserPassword(const std::string& password) override { job_.SetUserPassword(password); }
+    void SetCertificateAuthority(const std::string& caFile) override { job_.SetCertificateAuthority(caFile); }
     int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
                   const std::string& jobTitle) override {
         return job_.SubmitJob(requestId, commands, executionTime, jobTitle);

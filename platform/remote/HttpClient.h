@@ -1,6 +1,7 @@
 #pragma once
 // HTTP for the remote components, on libcurl: one request at a time, TLS
-// peers and host names always checked, no redirects followed, nothing logged.
+// peers and host names always checked (against the system's certificate
+// authorities or a request's own), no redirects followed, nothing logged.
 // Headers may carry secrets, so no error text ever holds one.
 
 #include <string>
@@ -16,6 +17,10 @@ struct HttpRequest {
     std::string url;
     std::vector<std::string> headers;  // "Name: value"
     std::string body;
+    // A file of the certificates that an https server's must chain to, in
+    // place of the system's (a cluster's own certificate authority); empty:
+    // the system's.
+    std::string caFile;
 };
 
 struct HttpReply {

@@ -31,6 +31,11 @@ std::string JobScript(const JobSpec& spec) {
                                                   "\"${SLURM_ARRAY_TASK_ID}\"" + ShellQuoted(".vel")
                                             : ShellQuoted(CommandFile(spec.folder).string());
     return "#!/bin/bash\n"
+           "# The engine warps with the CPUs Slurm gave the job on this node: where\n"
+           "# they are fewer than the CPUs it sees, it is told their number.\n"
+           "if [ -n \"${SLURM_CPUS_ON_NODE:-}\" ] && [ \"$SLURM_CPUS_ON_NODE\" -lt \"$(nproc)\" ]; then\n"
+           "    export GDAL_NUM_THREADS=\"$SLURM_CPUS_ON_NODE\"\n"
+           "fi\n"
            "# The engine runs the job's command lines; its exit status is the job's.\n"
            "exec " + ShellQuoted(spec.engineProgram) + " run " + file + "\n";
 }
@@ -41,6 +46,8 @@ nlohmann::json JobSubmission(const JobSpec& spec) {
         {"current_working_directory", spec.folder.string()},
         {"standard_output", OutputPattern(spec.folder, spec.tasks > 1 ? "job-%A_%a.out" : "job-%j.out")},
         {"environment", {{"PATH", kSearchPath}, {"LANG", "C.UTF-8"}}},
+        // A warp uses every CPU it has: a node of its own for each job or task.
+        {"exclusive", "exclusive"},
     };
     if (!spec.partition.empty()) job["partition"] = spec.partition;
     if (!spec.beginTime.empty()) job["begin_time"] = spec.beginTime;

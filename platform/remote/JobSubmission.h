@@ -3,7 +3,8 @@
 // the job's command file (a file in the job's folder, never the commands on
 // a command line), the job's name, partition, start, working folder, output
 // file and its environment. A batch of several requests is a job array with
-// one command file per task. The environment is built here, not inherited,
+// one command file per task. Each job or task takes a node of its own, and
+// the engine's threads follow the CPUs Slurm gave it there. The environment is built here, not inherited,
 // so nothing of the submitting process (a token least of all) reaches a node.
 
 #include <nlohmann/json.hpp>

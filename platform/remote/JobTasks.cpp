@@ -1,6 +1,7 @@
 #include "platform/remote/JobTasks.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zandrel::remote {
 namespace {
@@ -43,22 +44,27 @@ bool AnyRequestNames(const CommandLines& commands, const std::string& dataset) {
     });
 }
 
-bool BelongsTo(const std::string& lockLine, const std::string& request, const CommandLines& commands) {
-    const std::string dataset = LockedDataset(lockLine);
-    return NamesDataset(request, dataset) || !AnyRequestNames(commands, dataset);
+bool NamedByAny(const std::string& dataset, const CommandLines& requests) {
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const std::string& request) { return NamesDataset(request, dataset); });
 }
 
-CommandLines TaskOf(const std::string& request, const CommandLines& commands) {
+bool BelongsTo(const std::string& lockLine, const CommandLines& requests, const CommandLines& commands) {
+    const std::string dataset = LockedDataset(lockLine);
+    return NamedByAny(dataset, requests) || !AnyRequestNames(commands, dataset);
+}
+
+CommandLines TaskOf(const CommandLines& requests, const CommandLines& commands) {
     CommandLines task;
     for (const auto& line : commands) {
-        if (IsLockLine(line) && !IsClearingLock(line) && BelongsTo(line, request, commands)) task.push_back(line);
+        if (IsLockLine(line) && !IsClearingLock(line) && BelongsTo(line, requests, commands)) task.push_back(line);
     }
     for (const auto& line : commands) {
         if (IsSettingLine(line)) task.push_back(line);
     }
-    task.push_back(request);
+    task.insert(task.end(), requests.begin(), requests.end());
     for (const auto& line : commands) {
-        if (IsClearingLock(line) && BelongsTo(line, request, commands)) task.push_back(line);
+        if (IsClearingLock(line) && BelongsTo(line, requests, commands)) task.push_back(line);
     }
     return task;
 }
@@ -69,10 +75,16 @@ std::size_t CountRequests(const CommandLines& commands) {
     return static_cast<std::size_t>(std::count_if(commands.begin(), commands.end(), IsRequestLine));
 }
 
-std::vector<CommandLines> SplitIntoTasks(const CommandLines& commands) {
+std::vector<CommandLines> SplitIntoTasks(const CommandLines& commands, std::size_t maxTasks) {
+    CommandLines requests;
+    std::copy_if(commands.begin(), commands.end(), std::back_inserter(requests), IsRequestLine);
+    const std::size_t count = maxTasks == 0 ? requests.size() : std::min(maxTasks, requests.size());
     std::vector<CommandLines> tasks;
-    for (const auto& line : commands) {
-        if (IsRequestLine(line)) tasks.push_back(TaskOf(line, commands));
+    auto next = requests.begin();
+    for (std::size_t t = 0; t < count; ++t) {
+        const auto size = static_cast<std::ptrdiff_t>(requests.size() / count + (t < requests.size() % count ? 1 : 0));
+        tasks.push_back(TaskOf(CommandLines(next, next + size), commands));
+        next += size;
     }
     return tasks;
 }

@@ -19,6 +19,16 @@ std::string RefusalOfText(const char* field, const std::string& text) {
     return {};
 }
 
+std::string RefusalOfCertificateFile(const std::string& file) {
+    if (file.empty()) return {};
+    if (const std::string refusal = RefusalOfText("certificate file", file); !refusal.empty()) return refusal;
+    std::error_code ec;
+    if (!std::filesystem::path(file).is_absolute() || !std::filesystem::is_regular_file(file, ec)) {
+        return "the certificate file " + file + " is not a file given by its full path";
+    }
+    return {};
+}
+
 void Check(const std::string& refusal) {
     if (!refusal.empty()) throw RemoteError(refusal);
 }
@@ -41,6 +51,7 @@ void RemoteProcessing::AddConnection(ServerConnection connection, const std::str
     }
     Check(RefusalOfText("partition", connection.serverInstance));
     Check(RefusalOfText("user login", connection.userLogin));
+    Check(RefusalOfCertificateFile(connection.caFile));
     if (quarnet::IsBlank(connection.userLogin)) throw RemoteError("the connection needs a user login");
     if (token.find_first_of(" \t\r\n") != std::string::npos || quarnet::HasControlCharacter(token)) {
         throw RemoteError("the token holds blanks or control characters");
@@ -111,7 +122,7 @@ const ServerConnection& RemoteProcessing::Existing(const std::string& name) cons
 }
 
 SlurmEndpoint RemoteProcessing::EndpointOf(const ServerConnection& connection) const {
-    return {connection.serverName, connection.userLogin, converter_.Net2Mem(connection.password)};
+    return {connection.serverName, connection.userLogin, converter_.Net2Mem(connection.password), connection.caFile};
 }
 
 std::filesystem::path RemoteProcessing::HistoryFile() const { return JobHistoryFile(PersonalFolderValue(store_)); }

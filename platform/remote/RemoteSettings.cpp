@@ -43,6 +43,7 @@ void WriteConnection(registry::RegistryStore& store, const std::string& key, con
     store.SetValue(key, names::kServerInstance, connection.serverInstance);
     store.SetValue(key, names::kUserLogin, connection.userLogin);
     store.SetValue(key, names::kPassword, connection.password);
+    store.SetValue(key, names::kCertificateFile, connection.caFile);
 }
 
 bool IsRemoteSection(const std::string& name) {
@@ -64,7 +65,8 @@ RemoteSettings RemoteSettings::Load(registry::RegistryStore& store) {
         settings.connections.push_back({name, ValueOf(connection, names::kServerName, ""),
                                         ValueOf(connection, names::kServerInstance, ""),
                                         ValueOf(connection, names::kUserLogin, ""),
-                                        ValueOf(connection, names::kPassword, "")});
+                                        ValueOf(connection, names::kPassword, ""),
+                                        ValueOf(connection, names::kCertificateFile, "")});
     }
     return settings;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The Remote Processing tool's settings, kept for the user across sessions:
-// the server connections (name, server address, partition, user and the
-// token in its protected form), the selected connection, whether jobs are
+// the server connections (name, server address, partition, user, the token
+// in its protected form, and a certificate file), the selected connection, whether jobs are
 // scheduled and whether tools process remotely. Each host instance hands
 // them to its tools in its instance key, in the sections "Dorvix" and
 // "Dorvix-" + connection name that the tools read.
@@ -22,6 +22,7 @@ struct ServerConnection {
     std::string serverInstance;  // the partition
     std::string userLogin;
     std::string password;        // the protected token, never the token itself
+    std::string caFile{};        // the certificates its https server's must chain to; empty: the system's
 };
 
 struct RemoteSettings {

@@ -70,6 +70,10 @@ SlurmAnswer SlurmRestApi::Cancel(long id) const { return Call("DELETE", "job/" +
 
 SlurmAnswer SlurmRestApi::Ping() const { return Call("GET", "ping", ""); }
 
+SlurmAnswer SlurmRestApi::Partition(const std::string& name) const {
+    return Call("GET", name.empty() ? std::string("partitions") : "partition/" + name, "");
+}
+
 SlurmAnswer SlurmRestApi::Ready() const {
     SlurmAnswer answer;
     if (!IsServerAddress(endpoint_.baseUrl)) {
@@ -97,6 +101,7 @@ SlurmAnswer SlurmRestApi::Call(const std::string& method, const std::string& pat
                        "Accept: application/json"};
     if (!body.empty()) request.headers.push_back("Content-Type: application/json");
     request.body = body;
+    request.caFile = endpoint_.caFile;
     return Interpret(http_.Send(request));
 }
 

@@ -15,6 +15,7 @@ struct SlurmEndpoint {
     std::string baseUrl;  // http://host:port or https://host:port[/prefix]
     std::string user;
     std::string token;
+    std::string caFile{};  // the certificates an https server's must chain to; empty: the system's
 };
 
 struct SlurmAnswer {
@@ -38,6 +39,8 @@ public:
     SlurmAnswer Job(long id) const;
     SlurmAnswer Cancel(long id) const;
     SlurmAnswer Ping() const;
+    // GET partition/{name}, or GET partitions for the cluster's default (an empty name).
+    SlurmAnswer Partition(const std::string& name) const;
 
     // Whether the address is one this client sends to: http or https, no blanks.
     static bool IsServerAddress(const std::string& baseUrl);

@@ -7,6 +7,7 @@
 #include "platform/remote/JobFolder.h"
 #include "platform/remote/JobSubmission.h"
 #include "platform/remote/JobTasks.h"
+#include "platform/remote/PartitionNodes.h"
 #include "platform/remote/ServerStatus.h"
 #include "platform/remote/SlurmRestApi.h"
 
@@ -33,14 +34,14 @@ int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& c
     const ExecutionTime start = ExecutionTime::Parse(executionTime, now);
     if (start.Status() != status::kAccepted) return Refuse(start.Status(), "the execution time is " + executionTime);
     const HttpClient http(setup_.timeouts);
-    const SlurmRestApi api({serverName_, user_, token_}, http);
+    const SlurmRestApi api({serverName_, user_, token_, caFile_}, http);
     if (const SlurmAnswer ready = api.Ready(); ready.status != status::kAccepted) {
         return Refuse(ready.status, ready.reason);
     }
 
     const bool array = setup_.batchForm == BatchForm::JobArray && CountRequests(commands) > 1;
-    const std::vector<std::vector<std::string>> tasks = array ? SplitIntoTasks(commands)
-                                                              : std::vector<std::vector<std::string>>{commands};
+    const std::vector<std::vector<std::string>> tasks =
+        array ? SplitIntoTasks(commands, TasksAtMost(api)) : std::vector<std::vector<std::string>>{commands};
     JobFolder folder(setup_.jobsFolder);
     if (!folder.Made()) return Refuse(status::kJobFolderFailed, folder.Failure());
     folder_ = folder.Path();
@@ -62,6 +63,13 @@ int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& c
     requestId = id->get<long>();
     executionTime = start.LocalText();
     return status::kAccepted;
+}
+
+// As many tasks as the partition has nodes; when the server does not say,
+// one per request. A refusal here is left to the submission to report.
+std::size_t SlurmServerJob::TasksAtMost(const SlurmRestApi& api) const {
+    const SlurmAnswer answer = api.Partition(partition_);
+    return answer.status == status::kAccepted ? static_cast<std::size_t>(PartitionNodes(answer.body, partition_)) : 0;
 }
 
 int SlurmServerJob::Refuse(int status, const std::string& reason) {

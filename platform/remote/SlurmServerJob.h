@@ -15,8 +15,12 @@
 
 namespace zandrel::remote {
 
-// A batch of several requests: one task per request (a job array, spread
-// over the nodes), or all of them one after the other in one job.
+class SlurmRestApi;
+
+// A batch of several requests: a job array spread over the nodes (a task
+// per node, each with its share of the requests; a task per request when
+// there are no more requests than nodes), or all of them one after the
+// other in one job.
 enum class BatchForm { JobArray, OneJob };
 
 struct ServerJobSetup {
@@ -37,6 +41,9 @@ public:
     void SetEngineKind(const std::string& kind) { engineKind_ = kind; }
     void SetUserLogin(const std::string& login) { user_ = login; }
     void SetUserPassword(const std::string& token) { token_ = token; }
+    // The certificates the server's must chain to, for a cluster with a
+    // certificate authority of its own; empty: the system's.
+    void SetCertificateAuthority(const std::string& caFile) { caFile_ = caFile; }
 
     // 0 when Slurm accepted the job (requestId set, executionTime made the
     // local date and time it starts, or empty for at once); else a status
@@ -51,10 +58,11 @@ public:
 
 private:
     int Refuse(int status, const std::string& reason);
+    std::size_t TasksAtMost(const SlurmRestApi& api) const;
     bool WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks);
 
     ServerJobSetup setup_;
-    std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_;
+    std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_, caFile_;
     std::string reason_;
     std::filesystem::path folder_;
 };

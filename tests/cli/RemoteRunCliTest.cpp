@@ -132,8 +132,8 @@ TEST_F(RemoteRunCli, ARefusedTokenOrAnUnknownModeFailsTheRun) {
     EXPECT_FALSE(fs::exists(setup_.workspace / "never"));
 }
 
-// A batch of three requests is one job array: the history holds its ID, one
-// task runs per request and each grid appears.
+// A batch of three requests is one job array: the history holds its ID, a
+// task runs on each of the cluster's two nodes and each grid appears.
 TEST_F(RemoteRunCli, ABatchScriptGoesAsAJobArray) {
     std::string block = "/* Begin: Quarnet\r\n/* BAT script created with Zandrel for tool: Quarnet\r\n"
                         "/* Editing this file may make it unreadable to the Zandrel\r\n Precision Single Highest\r\n";
@@ -149,7 +149,7 @@ TEST_F(RemoteRunCli, ABatchScriptGoesAsAJobArray) {
     ASSERT_GT(id, 0) << run.output;
     EXPECT_EQ(Cluster().WaitForEnd(id), "COMPLETED");
     const std::string tasks = RunCommand(Cluster().WithConf("scontrol show job -o " + std::to_string(id))).output;
-    EXPECT_EQ(CountLines(tasks), 3) << tasks;
+    EXPECT_EQ(CountLines(tasks), 2) << tasks;
     const ValueCounts here = ProjectedHere();
     for (const char* name : {"out_a", "out_b", "out_c"}) EXPECT_EQ(CountCellsWithGdal(setup_.workspace / name), here) << name;
     EXPECT_EQ(setup_.History().rfind(std::to_string(id) + ",Quarnet,", 0), 0u) << setup_.History();

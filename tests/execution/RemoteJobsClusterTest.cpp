@@ -134,6 +134,13 @@ TEST_F(RemoteJobsClusterTest, EachFailureOfASubmission) {
         {"a token the server refuses", [&] { setup_.AddClusterConnection("local", badToken); },
          "The token was refused by the server.\r\nEnter a new token for the connection in the Remote Processing tool.\r\n"
          "The server says: Zero Bytes were transmitted or received"},
+        {"a user the server has no account for",
+         [&] {
+             setup_.tool.AddConnection({"local", Cluster().Url(), Cluster().Partition(), "zandrel-nosuchuser", ""},
+                                       Cluster().TokenFor("zandrel-nosuchuser"));
+         },
+         "The user login was refused by the server.\r\nCheck the user of the connection in the Remote Processing tool.\r\n"
+         "The server says: Invalid user id"},
         {"a partition the server does not have",
          [&] {
              setup_.tool.AddConnection({"local", Cluster().Url(), "nosuchpartition", Cluster().User(), ""}, "");

@@ -39,7 +39,7 @@ public:
 };
 
 struct Recorded {
-    std::string serverName, instance, engineKind, login, password, title;
+    std::string serverName, instance, engineKind, login, password, title, caFile = "(not set)";
     Lines commands;
     bool showedScheduling = false;
 };
@@ -65,6 +65,7 @@ public:
     void SetEngineKind(const std::string& v) override { r_.engineKind = v; }
     void SetUserLogin(const std::string& v) override { r_.login = v; }
     void SetUserPassword(const std::string& v) override { r_.password = v; }
+    void SetCertificateAuthority(const std::string& v) override { r_.caFile = v; }
     int SubmitJob(long& id, const Lines& commands, std::string&, const std::string& title) override {
         r_.commands = commands;
         r_.title = title;
@@ -148,6 +149,15 @@ TEST_F(RemoteJobsTest, AJobCarriesPrecisionRequestsAndLocksWithNetworkPaths) {
     EXPECT_EQ(History(), "4711,Quarnet,2027-01-05 22:00:00,Scheduled,main\r\n");
     for (const auto& command : components_.recorded.commands) EXPECT_EQ(command.find("s3cret"), std::string::npos);
     EXPECT_TRUE(boxes_.Shown().empty());
+}
+
+// A connection's certificate file goes to the job object; none leaves the system's.
+TEST_F(RemoteJobsTest, TheConnectionsCertificateFileGoesToTheJob) {
+    EXPECT_EQ(Submit({"Grid /d/dem /o/dem /p.prj"}), 0);
+    EXPECT_EQ(components_.recorded.caFile, "");
+    settings_.Write("Dorvix-main", "CA File", "/etc/gis1/ca.pem");
+    EXPECT_EQ(Submit({"Grid /d/dem /o/dem /p.prj"}), 0);
+    EXPECT_EQ(components_.recorded.caFile, "/etc/gis1/ca.pem");
 }
 
 TEST_F(RemoteJobsTest, WithoutSchedulingTheHistoryCarriesTheSubmissionTime) {

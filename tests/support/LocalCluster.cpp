@@ -54,9 +54,10 @@ void LocalCluster::SetUp() {
     }
     dir_ = pattern;
     // Another program's cluster may take the free ports this one chose first: once more then.
+    const bool tls = RunCommand("command -v openssl && command -v socat").status == 0;
     CommandResult started;
     for (int attempt = 0; attempt < 2 && started.status != 0; ++attempt) {
-        started = RunCommand(ShellQuote(Script()) + " start " + ShellQuote(dir_.string()) + " 2>&1");
+        started = RunCommand(ShellQuote(Script()) + " start " + ShellQuote(dir_.string()) + (tls ? " --tls" : "") + " 2>&1");
         if (started.output.find("must run as root") != std::string::npos) break;
     }
     if (started.status != 0) {
@@ -73,6 +74,8 @@ bool LocalCluster::ReadEnvironment() {
     partition_ = ValueOf(env.output, "SLURM_REST_PARTITION");
     tokenFile_ = ValueOf(env.output, "SLURM_REST_TOKEN_FILE");
     conf_ = ValueOf(env.output, "SLURM_CONF");
+    tlsUrl_ = ValueOf(env.output, "SLURM_REST_TLS_URL");
+    caFile_ = ValueOf(env.output, "SLURM_REST_CA_FILE");
     if (env.status != 0 || url_.empty() || tokenFile_.empty()) {
         whyNot_ = "scripts/local-cluster env said: " + Trimmed(env.output);
         return false;
@@ -93,6 +96,13 @@ std::string LocalCluster::Token() const {
     std::string token;
     std::getline(in, token);
     return token;
+}
+
+std::string LocalCluster::TokenFor(const std::string& user) const {
+    const auto issued = RunCommand(WithConf("scontrol token lifespan=600 username=" + ShellQuote(user) + " 2>/dev/null"));
+    const std::string prefix = "SLURM_JWT=";
+    const auto at = issued.output.find(prefix);
+    return at == std::string::npos ? std::string() : Trimmed(issued.output.substr(at + prefix.size()));
 }
 
 std::string LocalCluster::WithConf(const std::string& command) const {

@@ -1,7 +1,8 @@
 #pragma once
 // The single-machine Slurm cluster of scripts/local-cluster, for the tests
 // that talk to a real scheduler: started once per test program (a test
-// environment: such a program runs as one test), stopped at its end. Where
+// environment: such a program runs as one test), with its https front where
+// it can have one, stopped at its end. Where
 // the daemons cannot start (not root, not installed), every test that needs
 // the cluster skips with the script's reason.
 
@@ -28,7 +29,13 @@ public:
     const std::string& User() const { return user_; }
     const std::string& Partition() const { return partition_; }
     const std::filesystem::path& TokenFile() const { return tokenFile_; }
+    // The https front with its self-signed certificate; empty where openssl
+    // or socat is missing.
+    const std::string& TlsUrl() const { return tlsUrl_; }
+    const std::filesystem::path& CaFile() const { return caFile_; }
     std::string Token() const;
+    // A token the cluster signs for any user name, known to it or not.
+    std::string TokenFor(const std::string& user) const;
     // A command line with SLURM_CONF set, for scontrol and squeue.
     std::string WithConf(const std::string& command) const;
 
@@ -45,8 +52,8 @@ private:
     std::filesystem::path dir_;
     bool running_ = false;
     std::string whyNot_ = "the cluster was not started";
-    std::string url_, user_, partition_;
-    std::filesystem::path tokenFile_, conf_;
+    std::string url_, user_, partition_, tlsUrl_;
+    std::filesystem::path tokenFile_, conf_, caFile_;
 };
 
 // Skips the test when the cluster is not running, saying why.

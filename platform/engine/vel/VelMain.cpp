@@ -2,7 +2,7 @@
 //   vel -c LINE    runs one engine line
 //   vel run FILE   runs a script of engine lines, line by line
 // Each line is printed, then its message lines; the exit status is 0 only
-// when every line succeeded. When stderr is a terminal, a long line's progress
+// when every line succeeded. A run stops at a data lock it cannot set. When stderr is a terminal, a long line's progress
 // is shown there as GDAL's programs show it. A termination signal removes the
 // output being written and ends vel as the signal does.
 
@@ -15,6 +15,7 @@
 
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/vel/RunFile.h"
 #include "platform/engine/vel/TerminalProgress.h"
 
 namespace {
@@ -53,12 +54,11 @@ int main(int argc, char** argv) {
         std::cerr << "vel: cannot open " << argv[2] << '\n';
         return 1;
     }
-    bool allSucceeded = true;
-    std::string line;
-    while (std::getline(script, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(' ') == std::string::npos) continue;
-        allSucceeded = RunLine(*engine, line, shown) && allSucceeded;
+    const vel::RunFileOutcome outcome =
+        vel::RunFileLines(script, [&](const std::string& line) { return RunLine(*engine, line, shown); });
+    if (outcome.stoppedAtLine > 0) {
+        std::cout << "vel: the run stops at line " << outcome.stoppedAtLine
+                  << ": its lock was not set, so no line after it runs" << std::endl;
     }
-    return allSucceeded ? 0 : 1;
+    return outcome.allSucceeded ? 0 : 1;
 }

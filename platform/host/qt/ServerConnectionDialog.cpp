@@ -43,6 +43,8 @@ ServerConnectionDialog::ServerConnectionDialog(const remote::ServerConnection* e
     auto* fromFile = new QPushButton(tr("From &File..."), this);
     fromFile->setObjectName("cmdTokenFile");
     connect(fromFile, &QPushButton::clicked, this, &ServerConnectionDialog::ReadTokenFile);
+    caFile_ = Field("txtCaFile", shown.caFile, this);
+    caFile_->setPlaceholderText(tr("the system's certificate authorities"));
     auto* tokenRow = new QHBoxLayout;
     tokenRow->addWidget(token_);
     tokenRow->addWidget(fromFile);
@@ -53,6 +55,7 @@ ServerConnectionDialog::ServerConnectionDialog(const remote::ServerConnection* e
     form->addRow(tr("&Partition:"), partition_);
     form->addRow(tr("&User:"), user_);
     form->addRow(tr("&Token:"), tokenRow);
+    form->addRow(tr("&Certificates (https):"), caFile_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("cmdOK");
     connect(buttons, &QDialogButtonBox::accepted, this, &ServerConnectionDialog::Accept);
@@ -76,7 +79,8 @@ void ServerConnectionDialog::ReadTokenFile() {
 void ServerConnectionDialog::Accept() {
     try {
         accept_({name_->text().trimmed().toStdString(), server_->text().trimmed().toStdString(),
-                 partition_->text().trimmed().toStdString(), user_->text().trimmed().toStdString(), ""},
+                 partition_->text().trimmed().toStdString(), user_->text().trimmed().toStdString(), "",
+                 caFile_->text().trimmed().toStdString()},
                 token_->text().toStdString());
         accept();
     } catch (const std::exception& e) {

@@ -35,6 +35,7 @@ private:
     QLineEdit* partition_ = nullptr;
     QLineEdit* user_ = nullptr;
     QLineEdit* token_ = nullptr;
+    QLineEdit* caFile_ = nullptr;
 };
 
 }  // namespace zandrel

@@ -1,5 +1,6 @@
 #include "platform/remote/zandrel-remote/RemoteCommands.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <map>
@@ -20,7 +21,7 @@ constexpr std::size_t kLongestToken = 16384;
 using Options = std::map<std::string, std::string>;
 
 int Usage(std::ostream& err) {
-    err << "usage: zandrel-remote add NAME --url URL [--partition P] --user U --token-file F\n"
+    err << "usage: zandrel-remote add NAME --url URL [--partition P] --user U --token-file F [--ca-file F]\n"
            "       zandrel-remote remove NAME | select NAME\n"
            "       zandrel-remote set [--schedule 0|1] [--remote 0|1]\n"
            "       zandrel-remote show | jobs | cancel ID\n";
@@ -53,13 +54,16 @@ std::string TokenFromFile(const std::string& file) {
 
 int Add(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostream& out, std::ostream& err) {
     Options options;
-    if (args.size() < 2 || !ParseOptions(args, 2, {"--url", "--partition", "--user", "--token-file"}, options) ||
+    if (args.size() < 2 ||
+        !ParseOptions(args, 2, {"--url", "--partition", "--user", "--token-file", "--ca-file"}, options) ||
         !options.count("--url") || !options.count("--user")) {
         return Usage(err);
     }
     const bool known = tool.Settings().Find(args[1]) != nullptr;
     const std::string token = options.count("--token-file") ? TokenFromFile(options["--token-file"]) : std::string();
-    tool.AddConnection({args[1], options["--url"], options["--partition"], options["--user"], ""}, token);
+    const std::string caFile =
+        options.count("--ca-file") ? std::filesystem::absolute(options["--ca-file"]).lexically_normal().string() : "";
+    tool.AddConnection({args[1], options["--url"], options["--partition"], options["--user"], "", caFile}, token);
     out << (known ? "changed " : "added ") << args[1] << '\n';
     return kRemoteDone;
 }
@@ -84,7 +88,8 @@ int Show(const RemoteProcessing& tool, std::ostream& out) {
         << '\n';
     for (const auto& c : settings.connections) {
         out << "connection " << c.name << ": " << c.serverName << " partition "
-            << (c.serverInstance.empty() ? "(default)" : c.serverInstance) << " user " << c.userLogin << '\n';
+            << (c.serverInstance.empty() ? "(default)" : c.serverInstance) << " user " << c.userLogin
+            << (c.caFile.empty() ? "" : " certificates " + c.caFile) << '\n';
     }
     out << "job history: " << tool.HistoryFile().string() << '\n';
     return kRemoteDone;

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <vector>
 
+#include <gdal_priv.h>
+
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/objects/LockManager.h"
 
 #include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
@@ -33,6 +36,75 @@ TEST(VelCli, OneLineOrAScriptPrintsLinesAndMessages) {
     EXPECT_NE(result.output.find("/o/r"), std::string::npos) << "the missing output folder is named";
     EXPECT_EQ(RunCommand(kVel + " run /nonexistent.teq 2>/dev/null").status, 1);
     EXPECT_EQ(RunCommand(kVel + " 2>/dev/null").status, 2);
+}
+
+void WriteSmallGrid(const std::filesystem::path& folder) {
+    vel::grid::GridWriter writer(folder, {600, 600, 30, 400000, 4500000, vel::grid::CellType::Float});
+    const std::vector<float> row(600, 5.0f);
+    for (int r = 0; r < 600; ++r) writer.WriteRows(1, row.data());
+    writer.Finish();
+}
+
+void WriteUtmToGeographic(const std::filesystem::path& file) {
+    std::ofstream(file) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
+                           "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
+}
+
+bool GdalOpens(const std::filesystem::path& dataset) {
+    GDALAllRegister();
+    GDALDataset* opened = GDALDataset::Open(dataset.c_str(), GDAL_OF_RASTER, nullptr, nullptr, nullptr);
+    GDALClose(opened);
+    return opened != nullptr;
+}
+
+// A lock the run cannot set (another process holds the dataset) stops it
+// there: nothing after it runs, no output is written, and the run fails.
+// Other failing lines do not stop it.
+TEST(VelCli, ARunStopsAtALockItCannotSet) {
+    TempDir dir;
+    WriteSmallGrid(dir / "dem");
+    WriteUtmToGeographic(dir / "togeo.prj");
+    const auto project = [&](const char* output) {
+        return "Project Grid " + (dir / "dem").string() + " " + (dir / output).string() + " " +
+               (dir / "togeo.prj").string() + " Bilinear # # #";
+    };
+    const auto lock = [&](const char* dataset, const char* action, const char* kind) {
+        return std::string("LOCKMANAGER ") + (dir / dataset).string() + " " + action + " " + kind;
+    };
+    ostrel::LockManager otherHolder;
+    ASSERT_TRUE(otherHolder.SetLock((dir / "held").string(), ostrel::LockManager::kWrite)) << otherHolder.LastFailure();
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* output;  // the grid the run would write
+        bool written;
+        const char* stop;    // what vel says, or nothing when it ran to the end
+    } cases[] = {
+        {"a WRITE lock on a held output", {lock("held", "SET", "WRITE"), "Precision Single Highest", project("held"),
+                                           lock("held", "CLEAR", "WRITE")}, "held", false,
+         "vel: the run stops at line 1: its lock was not set"},
+        {"the second of two locks", {lock("dem", "SET", "READ"), lock("held", "set", "write"), project("held"),
+                                     lock("held", "CLEAR", "WRITE"), lock("dem", "CLEAR", "READ")}, "held", false,
+         "vel: the run stops at line 2:"},
+        {"a lock line that is not one", {lock("free", "SET", "NOSUCHKIND"), project("free")}, "free", false,
+         "vel: the run stops at line 1:"},
+        {"a free output, after a failing line", {"Frobnicate now", lock("free2", "SET", "WRITE"), project("free2"),
+                                                 lock("free2", "CLEAR", "WRITE")}, "free2", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::ofstream file(dir / "job.vel", std::ios::binary | std::ios::trunc);
+        for (const auto& line : c.lines) file << line << "\r\n";
+        file.close();
+        const auto result = RunCommand(kVel + " run " + ShellQuote((dir / "job.vel").string()));
+        EXPECT_EQ(result.status, 1) << c.name << ": one line failed in each\n" << result.output;
+        EXPECT_EQ(GdalOpens(dir / c.output), c.written) << c.name << "\n" << result.output;
+        if (c.stop) {
+            EXPECT_NE(result.output.find(c.stop), std::string::npos) << c.name << "\n" << result.output;
+            EXPECT_EQ(result.output.find("Project Grid"), std::string::npos) << c.name << ": not even echoed";
+        } else {
+            EXPECT_EQ(result.output.find("vel: the run stops"), std::string::npos) << c.name << "\n" << result.output;
+        }
+    }
 }
 
 // What vel writes when stdout and stderr are a terminal, and its exit status.
@@ -62,14 +134,8 @@ CommandResult RunOnATerminal(const std::vector<std::string>& argv) {
 TEST(VelCli, ALinesProgressShowsOnATerminalAndNowhereElse) {
     TempDir dir;
     const auto input = dir / "dem";
-    {
-        vel::grid::GridWriter writer(input, {600, 600, 30, 400000, 4500000, vel::grid::CellType::Float});
-        const std::vector<float> row(600, 5.0f);
-        for (int r = 0; r < 600; ++r) writer.WriteRows(1, row.data());
-        writer.Finish();
-    }
-    std::ofstream(dir / "togeo.prj") << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
-                                        "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
+    WriteSmallGrid(input);
+    WriteUtmToGeographic(dir / "togeo.prj");
     auto line = [&](const char* output) {
         return "Project Grid " + input.string() + " " + (dir / output).string() + " " + (dir / "togeo.prj").string();
     };

@@ -1,6 +1,12 @@
 #include "platform/remote/JobSubmission.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tests/support/RunCommand.h"
+#include "tests/support/TempDir.h"
 
 namespace zandrel::remote {
 namespace {
@@ -27,6 +33,38 @@ TEST(JobSubmission, TheScriptRunsTheEngineOnTheCommandFile) {
     EXPECT_NE(JobScript(spec).find("run '/home/o'\\''hara/it'\\''s/commands.vel'"), std::string::npos) << JobScript(spec);
 }
 
+// The script tells the engine how many threads it has only where Slurm gave
+// the job fewer CPUs than the node shows (nodes that do not bind a job to
+// its CPUs); elsewhere the engine chooses by itself.
+TEST(JobSubmission, TheScriptLimitsTheEnginesThreadsToTheJobsCpus) {
+    const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+    if (cpus < 2) GTEST_SKIP() << "this machine has one CPU";
+    quarnet::testing::TempDir dir;
+    const auto engine = dir / "engine";
+    std::ofstream(engine) << "#!/bin/sh\necho \"threads=${GDAL_NUM_THREADS:-own} $1 $2\"\n";
+    std::filesystem::permissions(engine, std::filesystem::perms::owner_all);
+    JobSpec spec;
+    spec.engineProgram = engine.string();
+    spec.folder = dir.Path();
+    std::ofstream(dir / "script") << JobScript(spec);
+    const std::string expectedFile = " run " + CommandFile(dir.Path()).string() + "\n";
+    const struct {
+        const char* name;
+        std::string environment;
+        std::string threads;
+    } cases[] = {
+        {"not under Slurm", "", "own"},
+        {"one CPU of the node's", "SLURM_CPUS_ON_NODE=1", "1"},
+        {"the whole node", "SLURM_CPUS_ON_NODE=" + std::to_string(cpus), "own"},
+    };
+    for (const auto& c : cases) {
+        const auto run = quarnet::testing::RunCommand("env -u GDAL_NUM_THREADS -u SLURM_CPUS_ON_NODE " + c.environment +
+                                                      " bash " + (dir / "script").string());
+        EXPECT_EQ(run.status, 0) << c.name;
+        EXPECT_EQ(run.output, "threads=" + c.threads + expectedFile) << c.name;
+    }
+}
+
 TEST(JobSubmission, TheJobDescription) {
     JobSpec spec;
     spec.name = "Zandrel Job - Quarnet";
@@ -42,12 +80,14 @@ TEST(JobSubmission, TheJobDescription) {
          {{"name", "Zandrel Job - Quarnet"},
           {"current_working_directory", "/w/100%/job-1"},
           {"standard_output", "/w/100%%/job-1/job-%j.out"},
-          {"environment", {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"LANG", "C.UTF-8"}}}}},
+          {"environment", {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"LANG", "C.UTF-8"}}},
+          {"exclusive", "exclusive"}}},
         {"an array, scheduled, on a partition", "batch", "now+600", 4,
          {{"name", "Zandrel Job - Quarnet"},
           {"current_working_directory", "/w/100%/job-1"},
           {"standard_output", "/w/100%%/job-1/job-%A_%a.out"},
           {"environment", {{"PATH", "/usr/local/bin:/usr/bin:/bin"}, {"LANG", "C.UTF-8"}}},
+          {"exclusive", "exclusive"},
           {"partition", "batch"},
           {"begin_time", "now+600"},
           {"array", "1-4"}}},

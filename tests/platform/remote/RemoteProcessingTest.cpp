@@ -66,6 +66,10 @@ TEST_F(RemoteProcessingTest, RefusedFieldsNameThemselvesAndChangeNothing) {
         {"a line break in the partition", {"c", "http://h:1", "a\nb", "ana", ""}, "t", "partition holds a control"},
         {"a blank in the token", {"c", "http://h:1", "", "ana", ""}, "a b", "the token holds blanks"},
         {"a new connection without a token", {"c", "http://h:1", "", "ana", ""}, "", "needs a token"},
+        {"a certificate file by a relative path", {"c", "https://h:1", "", "ana", "", "ca.pem"}, "t",
+         "the certificate file ca.pem is not a file given by its full path"},
+        {"a certificate file that is not there", {"c", "https://h:1", "", "ana", "", "/nonexistent/ca.pem"}, "t",
+         "the certificate file /nonexistent/ca.pem is not a file"},
     };
     for (const auto& c : cases) {
         try {

@@ -17,7 +17,7 @@ constexpr const char* kInstances = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandr
 RemoteSettings TwoConnections() {
     RemoteSettings settings;
     settings.connections = {{"local", "http://127.0.0.1:6820", "batch", "ana", "secretbox:AAAA"},
-                            {"hpc two", "https://hpc.example:6820", "", "ana.k", "secretbox:BBBB"}};
+                            {"hpc two", "https://hpc.example:6820", "", "ana.k", "secretbox:BBBB", "/etc/hpc/ca.pem"}};
     settings.selectedServer = "hpc two";
     settings.scheduleJobs = false;
     settings.processRemotely = true;
@@ -37,6 +37,8 @@ TEST(RemoteSettings, SavedForTheUserAndLoadedBack) {
     EXPECT_EQ(loaded.Find("local")->serverInstance, "batch");
     EXPECT_EQ(loaded.Find("local")->userLogin, "ana");
     EXPECT_EQ(loaded.Find("local")->password, "secretbox:AAAA");
+    EXPECT_EQ(loaded.Find("local")->caFile, "");
+    EXPECT_EQ(loaded.Find("hpc two")->caFile, "/etc/hpc/ca.pem");
     EXPECT_EQ(loaded.selectedServer, "hpc two");
     EXPECT_FALSE(loaded.scheduleJobs);
     EXPECT_EQ(loaded.processRemotely, true);
@@ -63,6 +65,7 @@ TEST(RemoteSettings, AHostInstanceGetsTheSectionsTheToolReads) {
     EXPECT_EQ(tool.Read("Dorvix-hpc two", "Server Instance", "-99"), "");
     EXPECT_EQ(tool.Read("Dorvix-local", "User Login", "-99"), "ana");
     EXPECT_EQ(tool.Read("Dorvix-local", "Password", "-99"), "secretbox:AAAA");
+    EXPECT_EQ(tool.Read("Dorvix-hpc two", "CA File", "-99"), "/etc/hpc/ca.pem");
     EXPECT_EQ(tool.Read("Dorvix-gone", "Server Name", "-99"), "-99") << "a removed connection goes";
 
     RemoteSettings unset;

@@ -7,6 +7,7 @@
 
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/objects/LockManager.h"
 #include "platform/remote/ExecutionTime.h"
 #include "platform/remote/JobSubmission.h"
 #include "platform/remote/ServerStatus.h"
@@ -107,9 +108,10 @@ TEST_F(SlurmClusterTest, AJobRunsTheEngineOnItsCommandFileAndTheGridAppears) {
     }
 }
 
-// One task per request, each with its own command file and locks: the
-// tasks run side by side and every grid appears.
-TEST_F(SlurmClusterTest, ABatchIsAJobArrayWithATaskPerRequest) {
+// A batch is a job array of a task per node (the cluster has two), each
+// with its share of the requests, their locks in its own command file and a
+// node of its own: the tasks run side by side and every grid appears.
+TEST_F(SlurmClusterTest, ABatchIsAJobArrayWithATaskPerNode) {
     Lines sets, requests, clears, outputs;
     for (const char* name : {"a", "b", "c"}) {
         const fs::path input = setup_.InputCopy(std::string("in_") + name);
@@ -129,15 +131,37 @@ TEST_F(SlurmClusterTest, ABatchIsAJobArrayWithATaskPerRequest) {
     ASSERT_EQ(job.SubmitJob(id, commands, executionTime, "Zandrel Job - Quarnet"), 0) << job.ServerReason();
     EXPECT_EQ(Cluster().WaitForEnd(id), "COMPLETED");
     const std::string tasks = RunCommand(Cluster().WithConf("scontrol show job -o " + std::to_string(id))).output;
-    EXPECT_EQ(std::count(tasks.begin(), tasks.end(), '\n'), 3) << tasks;
-    EXPECT_NE(tasks.find("ArrayJobId=" + std::to_string(id) + " ArrayTaskId=3 "), std::string::npos) << tasks;
+    EXPECT_EQ(std::count(tasks.begin(), tasks.end(), '\n'), 2) << tasks;
+    EXPECT_NE(tasks.find("ArrayJobId=" + std::to_string(id) + " ArrayTaskId=2 "), std::string::npos) << tasks;
+    EXPECT_EQ(tasks.find("OverSubscribe=OK"), std::string::npos) << "each task has its node to itself: " << tasks;
+    EXPECT_EQ(ReadText(TaskCommandFile(job.LastJobFolder(), 1)),
+              sets[0] + "\n" + sets[1] + "\nPrecision Single Highest\n" + requests[0] + "\n" + requests[1] + "\n" +
+                  clears[0] + "\n" + clears[1] + "\n");
+    EXPECT_EQ(ReadText(TaskCommandFile(job.LastJobFolder(), 2)),
+              sets[2] + "\nPrecision Single Highest\n" + requests[2] + "\n" + clears[2] + "\n");
     const ValueCounts here = CountCellsWithGdal(ProjectedHere("here"));
-    for (int task = 1; task <= 3; ++task) {
-        const auto t = static_cast<std::size_t>(task - 1);
-        EXPECT_EQ(ReadText(TaskCommandFile(job.LastJobFolder(), task)),
-                  sets[t] + "\nPrecision Single Highest\n" + requests[t] + "\n" + clears[t] + "\n");
-        EXPECT_EQ(CountCellsWithGdal(outputs[t]), here) << outputs[t];
-    }
+    for (const auto& output : outputs) EXPECT_EQ(CountCellsWithGdal(output), here) << output;
+}
+
+// A task whose lock is held by another process here stops at it and
+// fails, and writes nothing; the other task runs.
+TEST_F(SlurmClusterTest, ATaskThatCannotSetItsLockFailsAndWritesNothing) {
+    const fs::path held = setup_.workspace / "held", free = setup_.workspace / "free";
+    ostrel::LockManager otherHolder;
+    ASSERT_TRUE(otherHolder.SetLock(held.string(), ostrel::LockManager::kWrite)) << otherHolder.LastFailure();
+    const Lines commands = {"LOCKMANAGER " + free.string() + " SET WRITE", "LOCKMANAGER " + held.string() + " SET WRITE",
+                            "Precision Single Highest", Request(setup_.input, free), Request(setup_.input, held),
+                            "LOCKMANAGER " + free.string() + " CLEAR WRITE", "LOCKMANAGER " + held.string() + " CLEAR WRITE"};
+    SlurmServerJob job = Job();
+    long id = 0;
+    std::string executionTime;
+    ASSERT_EQ(job.SubmitJob(id, commands, executionTime, "t"), 0) << job.ServerReason();
+    EXPECT_EQ(Cluster().WaitForEnd(id), "COMPLETED FAILED");
+    EXPECT_EQ(CountCellsWithGdal(free), CountCellsWithGdal(ProjectedHere("here")));
+    EXPECT_FALSE(fs::exists(held));
+    const std::string log = ReadText(job.LastJobFolder() / ("job-" + std::to_string(id) + "_2.out"));
+    EXPECT_NE(log.find("vel: the run stops at line 1"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Project Grid"), std::string::npos) << log;
 }
 
 TEST_F(SlurmClusterTest, AScheduledJobWaitsForItsTimeAndCanBeCancelled) {
@@ -187,8 +211,11 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
         const char* name;
         std::string url, partition, token, executionTime;
         int status;
+        std::string user = Cluster().User();
     } cases[] = {
         {"a token the cluster did not sign", Cluster().Url(), Cluster().Partition(), badToken, "", status::kPasswordRefused},
+        {"a user the cluster has no account for", Cluster().Url(), Cluster().Partition(),
+         Cluster().TokenFor("zandrel-nosuchuser"), "", status::kLoginRefused, "zandrel-nosuchuser"},
         {"no such partition", Cluster().Url(), "nosuchpartition", Cluster().Token(), "", status::kNoInstance},
         {"nothing listens there", "http://127.0.0.1:1", Cluster().Partition(), Cluster().Token(), "", status::kNotRunning},
         {"a time gone by", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "2001-01-01 10:00",
@@ -199,6 +226,7 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
         SlurmServerJob job = Job(BatchForm::JobArray, c.token);
         job.SetServerName(c.url);
         job.SetServerInstance(c.partition);
+        job.SetUserLogin(c.user);
         long id = 0;
         std::string executionTime = c.executionTime;
         EXPECT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "x")}, executionTime, "t"), c.status)
@@ -211,6 +239,50 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     long id = 0;
     std::string none;
     EXPECT_EQ(empty.SubmitJob(id, {"Precision Single Highest"}, none, "t"), status::kNoCommands);
+}
+
+// Over https, the cluster's self-signed certificate is refused unless the
+// connection names it as the certificate to trust; the job object and the
+// tool's job list and cancelling all go through it then.
+TEST_F(SlurmClusterTest, HttpsWithTheClustersOwnCertificate) {
+    if (Cluster().TlsUrl().empty()) GTEST_SKIP() << "the cluster has no https front (openssl and socat)";
+    const fs::path stranger = dir_ / "stranger.pem";
+    ASSERT_EQ(RunCommand("openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -addext "
+                         "subjectAltName=IP:127.0.0.1 -keyout " + ShellQuote((dir_ / "stranger.key").string()) +
+                         " -out " + ShellQuote(stranger.string()) + " 2>&1").status, 0);
+    const struct {
+        const char* name;
+        std::string caFile;
+        int status;
+    } cases[] = {
+        {"the system's authorities do not know it", "", status::kConnectionRefused},
+        {"another self-signed certificate", stranger.string(), status::kConnectionRefused},
+        {"a certificate file that cannot be read", (dir_ / "none.pem").string(), status::kConnectionRefused},
+        {"the cluster's own certificate", Cluster().CaFile().string(), status::kAccepted},
+    };
+    for (const auto& c : cases) {
+        SlurmServerJob job = Job();
+        job.SetServerName(Cluster().TlsUrl());
+        job.SetCertificateAuthority(c.caFile);
+        long id = 0;
+        std::string executionTime = "now+1hour";
+        EXPECT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "later")}, executionTime, "t"), c.status)
+            << c.name << ": " << job.ServerReason();
+        if (c.status != status::kAccepted) {
+            EXPECT_EQ(id, 0) << c.name;
+            continue;
+        }
+        EXPECT_EQ(Cluster().StateAndReason(id), "PENDING BeginTime");
+        setup_.tool.AddConnection({"tls", Cluster().TlsUrl(), Cluster().Partition(), Cluster().User(), "", c.caFile},
+                                  Cluster().Token());
+        std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary)
+            << id << ",Quarnet," << executionTime << ",Scheduled,tls\r\n";
+        ASSERT_EQ(setup_.tool.Jobs().size(), 1u);
+        EXPECT_EQ(setup_.tool.Jobs()[0].state.state, "PENDING") << setup_.tool.Jobs()[0].problem;
+        std::string reason;
+        EXPECT_EQ(setup_.tool.CancelJob(id, reason), 0) << reason;
+        EXPECT_EQ(Cluster().WaitForEnd(id), "CANCELLED");
+    }
 }
 
 // scripts/local-cluster: start and stop do nothing where there is nothing
@@ -249,6 +321,18 @@ TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
     EXPECT_NE(shown.output.find("selected server: local"), std::string::npos) << shown.output;
     EXPECT_NE(shown.output.find("process remotely: 1"), std::string::npos);
     EXPECT_EQ(shown.output.find(Cluster().Token()), std::string::npos);
+    if (!Cluster().TlsUrl().empty()) {
+        const auto tls = RunCommand("cd " + ShellQuote(Cluster().CaFile().parent_path().string()) + " && " + remote +
+                                    "add tls --url " + Cluster().TlsUrl() + " --user " + Cluster().User() +
+                                    " --token-file " + Cluster().TokenFile().string() + " --ca-file " +
+                                    Cluster().CaFile().filename().string() + " 2>&1");
+        EXPECT_EQ(tls.status, 0) << tls.output;
+        EXPECT_NE(RunCommand(remote + "show").output.find("connection tls: " + Cluster().TlsUrl() +
+                                                          " partition (default) user " + Cluster().User() +
+                                                          " certificates " + Cluster().CaFile().string() + "\n"),
+                  std::string::npos)
+            << "kept by its full path";
+    }
 
     SlurmServerJob job = Job();
     long id = 0;
