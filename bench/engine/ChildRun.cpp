@@ -2,23 +2,21 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 extern char** environ;
 
 namespace quarnet::bench {
-namespace {
-
-double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; }
-
-}  // namespace
 
 ChildRun RunMeasured(const std::vector<std::string>& argv, const std::filesystem::path& log) {
-    std::vector<char*> args;
+    // Measured by a small process in between: see MeasuredChild.cpp.
+    const std::string measure = (std::filesystem::canonical("/proc/self/exe").parent_path() / "quarnet-bench-measure").string();
+    const std::string result = log.string() + ".usage";
+    std::vector<char*> args = {const_cast<char*>(measure.c_str()), const_cast<char*>(result.c_str())};
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -31,16 +29,22 @@ ChildRun RunMeasured(const std::vector<std::string>& argv, const std::filesystem
     ChildRun run;
     const auto start = std::chrono::steady_clock::now();
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;
-    struct rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child) return run;
+    if (::waitpid(child, &status, 0) != child) return run;
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.cpuSeconds = Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
-    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    long peakKilobytes = 0;
+    double cpuSeconds = 0;
+    if (FILE* usage = std::fopen(result.c_str(), "r")) {
+        if (std::fscanf(usage, "%ld %lf", &peakKilobytes, &cpuSeconds) != 2) peakKilobytes = 0;
+        std::fclose(usage);
+    }
+    std::filesystem::remove(result);
+    run.cpuSeconds = cpuSeconds;
+    run.peakMegabytes = static_cast<double>(peakKilobytes) / 1024.0;
+    run.status = WIFEXITED(status) && WEXITSTATUS(status) < 128 ? WEXITSTATUS(status) : -1;
     return run;
 }
 
