@@ -255,24 +255,28 @@ int ChunkResampler::ThreadsFor(int threads) { return threads > 0 ? threads : Thr
 
 ChunkResampler::~ChunkResampler() { DestroyClones(); }
 
-void ChunkResampler::Install(GDALWarpOptions& options) {
-    if (KernelSwitchedOff()) return;
+bool ChunkResampler::Install(GDALWarpOptions& options) {
+    if (KernelSwitchedOff()) return false;
+    original_ = options.pTransformerArg;
     options.pfnPreWarpChunkProcessor = BeforeChunk;
     options.pPreWarpProcessorArg = this;
     options.pfnPostWarpChunkProcessor = AfterChunk;
     options.pPostWarpProcessorArg = this;
+    return true;
 }
 
 CPLErr ChunkResampler::BeforeChunk(void* kernel, void* self) {
     auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
     auto& resampler = *static_cast<ChunkResampler*>(self);
-    resampler.hiddenSourceColumns_ = 0;
     if (!resampler.Resample(chunk)) {
         ++resampler.left_;
         return CE_None;
     }
     ++resampler.resampled_;
-    resampler.hiddenSourceColumns_ = chunk.nSrcXSize;
+    {
+        std::lock_guard lock(resampler.hiding_);
+        resampler.hiddenSourceColumns_[&chunk] = chunk.nSrcXSize;
+    }
     chunk.nSrcXSize = 0;  // GDAL's kernel then only reports the chunk done
     return CE_None;
 }
@@ -280,15 +284,18 @@ CPLErr ChunkResampler::BeforeChunk(void* kernel, void* self) {
 CPLErr ChunkResampler::AfterChunk(void* kernel, void* self) {
     auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
     auto& resampler = *static_cast<ChunkResampler*>(self);
-    if (resampler.hiddenSourceColumns_ > 0) chunk.nSrcXSize = resampler.hiddenSourceColumns_;
-    resampler.hiddenSourceColumns_ = 0;
+    std::lock_guard lock(resampler.hiding_);
+    const auto hidden = resampler.hiddenSourceColumns_.find(&chunk);
+    if (hidden != resampler.hiddenSourceColumns_.end()) {
+        chunk.nSrcXSize = hidden->second;
+        resampler.hiddenSourceColumns_.erase(hidden);
+    }
     return CE_None;
 }
 
 bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
     const std::optional<ChunkPlan> plan = PlanOf(kernel);
-    if (!plan) return false;
-    if (!CloneTransformers(kernel.pTransformerArg)) return false;
+    if (!plan || original_ == nullptr) return false;
     const RowsFunction rows = RowsFunctionOf(kernel.eWorkingDataType);
     const int tasks = std::min(kernel.nDstYSize, pool_.MaxThreads() * 4);
     std::latch done(tasks);
@@ -296,7 +303,7 @@ bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
         const int firstRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * task / tasks);
         const int endRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * (task + 1) / tasks);
         pool_.Submit([&, firstRow, endRow](int worker) {
-            rows(kernel, *plan, transformers_[worker], firstRow, endRow);
+            rows(kernel, *plan, TransformerOf(worker), firstRow, endRow);
             done.count_down();
         });
     }
@@ -306,17 +313,12 @@ bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
 
 // The transformers keep state of their own, so each worker transforms with a
 // clone of the warp's; clones answer exactly as the original does. They are
-// made once, on the warp's thread: cloning reads the original.
-bool ChunkResampler::CloneTransformers(void* original) {
-    if (cloned_ != original) {
-        DestroyClones();
-        cloned_ = original;
-    }
-    for (void*& transformer : transformers_) {
-        if (transformer == nullptr) transformer = GDALCloneTransformer(original);
-        if (transformer == nullptr) return false;
-    }
-    return true;
+// made one at a time: cloning reads the original.
+void* ChunkResampler::TransformerOf(int worker) {
+    std::lock_guard lock(cloning_);
+    void*& transformer = transformers_[worker];
+    if (transformer == nullptr) transformer = GDALCloneTransformer(original_);
+    return transformer;
 }
 
 void ChunkResampler::DestroyClones() {

@@ -14,7 +14,10 @@
 
 #include <gdalwarper.h>
 
+#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/grid/WorkerPool.h"
@@ -35,8 +38,11 @@ public:
     // The threads a run given threads uses: those, or GDAL_NUM_THREADS's when 0.
     static int ThreadsFor(int threads);
 
-    // Makes this the options' chunk processors, unless VEL_WARP_KERNEL says not to.
-    void Install(GDALWarpOptions& options);
+    // Makes this the options' chunk processors, unless VEL_WARP_KERNEL says
+    // not to; false then. Chunks are resampled with clones of the options'
+    // transformer, which must outlive this. Several chunks may be resampled
+    // at once, by warp operations of their own.
+    bool Install(GDALWarpOptions& options);
 
     // Chunks resampled here, and chunks left to GDAL's kernel.
     int ChunksResampled() const { return resampled_; }
@@ -47,15 +53,17 @@ private:
     static CPLErr AfterChunk(void* kernel, void* self);
 
     bool Resample(GDALWarpKernel& kernel);
-    bool CloneTransformers(void* original);
+    void* TransformerOf(int worker);
     void DestroyClones();
 
     grid::WorkerPool pool_;
-    std::vector<void*> transformers_;  // a clone of the warp's transformer for each worker
-    void* cloned_ = nullptr;           // the transformer they are clones of
-    int hiddenSourceColumns_ = 0;
-    int resampled_ = 0;
-    int left_ = 0;
+    std::mutex cloning_;
+    void* original_ = nullptr;         // the warp's transformer
+    std::vector<void*> transformers_;  // a clone of it for each worker, made when first needed
+    std::mutex hiding_;
+    std::map<const GDALWarpKernel*, int> hiddenSourceColumns_;
+    std::atomic<int> resampled_{0};
+    std::atomic<int> left_{0};
 };
 
 }  // namespace vel

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/ChunkWarp.h"
+#include "platform/engine/WarpChunkPlan.h"
 
 namespace vel {
 namespace {
@@ -70,7 +73,7 @@ GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDa
 // default working memory, so that GDAL cuts the grid as it cuts gdalwarp's.
 // Chunks without source cells are warped too, into no data: every cell of
 // the destination is written.
-bool GridWarper::Warp(WarpProgress& progress) {
+GDALWarpOptions* GridWarper::NewOptions(WarpProgress& progress) {
     GDALWarpOptions* options = GDALCreateWarpOptions();
     options->hSrcDS = GDALDataset::ToHandle(&reading_);
     options->hDstDS = GDALDataset::ToHandle(&destination_);
@@ -91,13 +94,37 @@ bool GridWarper::Warp(WarpProgress& progress) {
         options->papszWarpOptions =
             CSLSetNameValue(options->papszWarpOptions, "NUM_THREADS", std::to_string(threads_).c_str());
     }
-    resampler_.Install(*options);
-    GDALWarpOperation operation;
-    const bool ok = operation.Initialize(options) == CE_None &&
-                    operation.ChunkAndWarpMulti(0, 0, destination_.GetRasterXSize(), destination_.GetRasterYSize()) ==
-                        CE_None;
+    return options;
+}
+
+void GridWarper::DestroyOptions(GDALWarpOptions* options) {
     options->pTransformerArg = nullptr;  // owned here, not by the options
     GDALDestroyWarpOptions(options);
+}
+
+std::vector<WarpChunk> GridWarper::PlannedChunks() {
+    WarpProgress progress;
+    GDALWarpOptions* options = NewOptions(progress);
+    std::vector<WarpChunk> chunks = PlanWarpChunks(*options);
+    DestroyOptions(options);
+    return chunks;
+}
+
+// Our resampling, planned in GDAL's chunks and warped two at a time; GDAL's
+// own kernel, when asked for, as gdalwarp runs it.
+bool GridWarper::Warp(WarpProgress& progress) {
+    GDALWarpOptions* options = NewOptions(progress);
+    bool ok = false;
+    const std::vector<WarpChunk> chunks = resampler_.Install(*options) ? PlanWarpChunks(*options) : std::vector<WarpChunk>();
+    if (!chunks.empty()) {
+        ok = WarpChunksTwoAtATime(*options, chunks, progress);
+    } else {
+        GDALWarpOperation operation;
+        ok = operation.Initialize(options) == CE_None &&
+             operation.ChunkAndWarpMulti(0, 0, destination_.GetRasterXSize(), destination_.GetRasterYSize()) ==
+                 CE_None;
+    }
+    DestroyOptions(options);
     return ok;
 }
 

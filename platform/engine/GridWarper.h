@@ -1,16 +1,20 @@
 #pragma once
-// Warps the input into the whole output grid in one warp operation, as
+// Warps the input into the whole output grid as one warp operation, as
 // gdalwarp does: one transformation between the two systems, made once, and
 // GDAL cutting the grid into the chunks that fit its working memory, each
 // chunk resampled at the scale of its own source window, the same chunks and
-// scales gdalwarp's has on the same output grid.
+// scales gdalwarp's has on the same output grid. The chunks are planned
+// first and warped two at a time, each resampled on our own threads
+// (ChunkResampler), cell for cell as GDAL's kernel would.
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "platform/engine/ChunkResampler.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/ParallelSourceDataset.h"
+#include "platform/engine/WarpChunkPlan.h"
 #include "platform/engine/GridRequest.h"
 
 namespace vel {
@@ -39,8 +43,13 @@ public:
     bool Warp(WarpProgress& progress);
 
     const ChunkResampler& Resampler() const { return resampler_; }
+    // The chunks GDAL cuts this warp into.
+    std::vector<WarpChunk> PlannedChunks();
 
 private:
+    GDALWarpOptions* NewOptions(WarpProgress& progress);
+    static void DestroyOptions(GDALWarpOptions* options);
+
     GDALDataset& source_;
     ParallelSourceDataset reading_;
     GDALDataset& destination_;

@@ -38,6 +38,7 @@ ParallelSourceDataset::ParallelSourceDataset(GDALDataset& input, int readers)
         if (!handle) break;  // the readers opened so far share the stripes
         readers_.push_back(std::move(handle));
     }
+    readerLocks_ = std::make_unique<std::mutex[]>(readers_.size() + 1);
 }
 
 CPLErr ParallelSourceDataset::GetGeoTransform(double* transform) { return input_.GetGeoTransform(transform); }
@@ -55,9 +56,10 @@ CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int heigh
     const int lastStripe = (top + height - 1) / stripeRows_;
     const int tasks = std::min(readers, lastStripe - firstStripe + 1);
     if (tasks <= 1) {
-        return ReaderBand(firstStripe % readers)
-            .RasterIO(GF_Read, left, top, width, height, data, width, height, type, pixelSpacing, lineSpacing,
-                      nullptr);
+        const int reader = firstStripe % readers;
+        std::lock_guard lock(readerLocks_[reader]);
+        return ReaderBand(reader).RasterIO(GF_Read, left, top, width, height, data, width, height, type,
+                                           pixelSpacing, lineSpacing, nullptr);
     }
     std::atomic<bool> failed{false};
     std::latch done(tasks);
@@ -71,6 +73,7 @@ CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int heigh
                 const int from = std::max(top, stripe * stripeRows_);
                 const int to = std::min(top + height, (stripe + 1) * stripeRows_);
                 GByte* rows = cells + static_cast<GSpacing>(from - top) * lineSpacing;
+                std::lock_guard lock(readerLocks_[reader]);
                 if (ReaderBand(reader).RasterIO(GF_Read, left, from, width, to - from, rows, width, to - from, type,
                                                 pixelSpacing, lineSpacing, nullptr) != CE_None) {
                     failed = true;

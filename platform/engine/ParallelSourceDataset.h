@@ -9,6 +9,8 @@
 
 #include <gdal_priv.h>
 
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/engine/GdalHandles.h"
@@ -25,7 +27,8 @@ public:
     CPLErr GetGeoTransform(double* transform) override;
     const OGRSpatialReference* GetSpatialRef() const override;
 
-    // A window of band 1, unscaled, into data with the given spacing.
+    // A window of band 1, unscaled, into data with the given spacing. Several
+    // windows may be read at once.
     CPLErr ReadWindow(int left, int top, int width, int height, void* data, GDALDataType type, GSpacing pixelSpacing,
                       GSpacing lineSpacing);
 
@@ -34,6 +37,7 @@ private:
 
     GDALDataset& input_;
     std::vector<DatasetPtr> readers_;
+    std::unique_ptr<std::mutex[]> readerLocks_;  // a handle reads one stripe at a time
     grid::WorkerPool pool_;
     int stripeRows_;
 };

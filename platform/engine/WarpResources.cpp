@@ -19,9 +19,8 @@ int ThreadsFor(std::int64_t outputCells, int cpus) {
 }
 
 // A machine of little memory keeps most of it for the rest.
-std::int64_t BlockCacheFor(std::int64_t inputBytes, std::int64_t memoryBytes) {
-    const std::int64_t bytes = std::clamp(inputBytes, kSmallestBlockCache, kLargestBlockCache);
-    return memoryBytes > 0 ? std::max<std::int64_t>(1LL << 20, std::min(bytes, memoryBytes / 32)) : bytes;
+std::int64_t BlockCacheFor(std::int64_t memoryBytes) {
+    return memoryBytes > 0 ? std::max<std::int64_t>(1LL << 20, std::min(kBlockCache, memoryBytes / 32)) : kBlockCache;
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine
     WarpResources resources;
     if (!user.threads) resources.threads = ThreadsFor(sizes.outputCells, machine.cpus);
     if (!user.blockCache) {
-        resources.blockCacheBytes = BlockCacheFor(sizes.inputCells * sizes.inputCellBytes, machine.memoryBytes);
+        resources.blockCacheBytes = BlockCacheFor(machine.memoryBytes);
     }
     return resources;
 }

@@ -3,7 +3,8 @@
 // of its grids and the machine. A small grid gets one thread or a few, since
 // starting every core costs it more than they save; a large one gets every
 // core. The cache needs to hold little more than the input blocks that
-// neighbouring chunks share: the warp reads each chunk's cells in one go.
+// neighbouring chunks share: the warp reads each chunk's cells in one go,
+// so it is 16 MB, less on a machine of little memory.
 // A user's GDAL_NUM_THREADS and GDAL_CACHEMAX win.
 
 #include <gdal_priv.h>
@@ -35,8 +36,7 @@ struct WarpResources {
 };
 
 inline constexpr std::int64_t kOutputCellsPerThread = 1 << 20;
-inline constexpr std::int64_t kSmallestBlockCache = 16LL << 20;
-inline constexpr std::int64_t kLargestBlockCache = 64LL << 20;
+inline constexpr std::int64_t kBlockCache = 16LL << 20;
 
 struct WarpSizes {
     std::int64_t outputCells = 0;

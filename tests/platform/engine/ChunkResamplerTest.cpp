@@ -13,12 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/engine/ChunkResampler.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/GridWarper.h"
+#include "platform/engine/WarpChunkPlan.h"
 
 namespace vel {
 namespace {
@@ -180,6 +182,70 @@ TEST_F(ChunkResamplerTest, EveryCellEqualsGdalsKernelToTheBit) {
                     EXPECT_EQ(different, 0u) << "of " << ours.cells.size() / size << " cells";
                 }
             }
+        }
+    }
+}
+
+// The chunks GDAL's kernel reports warping, in its debug messages.
+class KernelChunks {
+public:
+    KernelChunks() {
+        CPLSetConfigOption("CPL_DEBUG", "ON");
+        previous_ = CPLSetErrorHandlerEx(Note, this);
+    }
+    ~KernelChunks() {
+        CPLSetErrorHandlerEx(previous_, nullptr);
+        CPLSetConfigOption("CPL_DEBUG", nullptr);
+    }
+    std::vector<WarpChunk> Chunks() {
+        std::lock_guard lock(mutex_);
+        return chunks_;
+    }
+
+private:
+    static void CPL_STDCALL Note(CPLErr, CPLErrorNum, const char* message) {
+        auto* self = static_cast<KernelChunks*>(CPLGetErrorHandlerUserData());
+        const char* at = std::strstr(message, "() Src=");
+        WarpChunk c;
+        if (at == nullptr || std::sscanf(at, "() Src=%d,%d,%dx%d Dst=%d,%d,%dx%d", &c.sourceLeft, &c.sourceTop,
+                                         &c.sourceWidth, &c.sourceHeight, &c.left, &c.top, &c.width,
+                                         &c.height) != 8) {
+            return;
+        }
+        std::lock_guard lock(self->mutex_);
+        self->chunks_.push_back(c);
+    }
+
+    CPLErrorHandler previous_;
+    std::mutex mutex_;
+    std::vector<WarpChunk> chunks_;
+};
+
+// GDAL plans the chunks of a warp without its cells as it cuts them when it
+// warps them, also for grids whose chunks just fit its working memory.
+TEST_F(ChunkResamplerTest, ThePlannedChunksAreThoseGdalWarps) {
+    const CellTypeCase& cells = kCellTypes[3];
+    for (const double cellFactor : {1.0, 0.7}) {
+        for (const int size : {3400, 4000, 4600}) {
+            SCOPED_TRACE(std::to_string(size) + " cells wide, cells x" + std::to_string(cellFactor));
+            const double transform[6] = {500000, kCell * kColumns / size, 0, 4500000, 0, -kCell * kRows / size};
+            DatasetPtr wide = MemoryGrid(size, size * kRows / kColumns, cells.type, cells.noData, transform, Wkt(26913));
+            DatasetPtr destination = Destination(*wide, cells, cellFactor);
+            GridWarper warper(*wide, Wkt(26913), *destination, Resampling::Bilinear, 4);
+            std::vector<WarpChunk> planned;
+            for (const WarpChunk& c : warper.PlannedChunks()) {
+                if (c.sourceWidth > 0 && c.sourceHeight > 0) {
+                    planned.push_back(c);
+                    planned.back().sourceExtraX = planned.back().sourceExtraY = 0;  // not in the messages
+                }
+            }
+            setenv(ChunkResampler::kKernelVariable, "gdal", 1);
+            KernelChunks warped;
+            WarpProgress progress;
+            EXPECT_TRUE(warper.Warp(progress));
+            unsetenv(ChunkResampler::kKernelVariable);
+            EXPECT_GE(planned.size(), 2u);
+            EXPECT_EQ(planned, warped.Chunks());
         }
     }
 }

@@ -27,12 +27,10 @@ TEST(WarpResources, ThreadsAndCacheFollowTheGridsAndTheMachine) {
     } cases[] = {
         {"ASmallGridOneThreadAndALittleCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {}, 1, 16 * kMiB},
         {"AMiddleGridAFewThreads", 2000 * 2000, 2000 * 2000, 4, {15, 24 * kGiB}, {}, 4, 16 * kMiB},
-        {"ALargeGridEveryCore", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {}, 15, 64 * kMiB},
-        {"NoMoreThreadsThanCores", 16000LL * 16000, 16000LL * 16000, 4, {2, 24 * kGiB}, {}, 2, 64 * kMiB},
-        {"TheCacheHoldsASmallInput", 8000LL * 8000, 3000 * 3000, 4, {15, 24 * kGiB}, {}, 15, 36000000},
-        {"ByteCellsNeedLess", 8000LL * 8000, 5000 * 5000, 1, {15, 24 * kGiB}, {}, 15, 25000000},
-        {"AMachineOfLittleMemory", 8000LL * 8000, 8000LL * 8000, 4, {4, 512 * kMiB}, {}, 4, 16 * kMiB},
-        {"TheUsersThreads", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {true, false}, 0, 64 * kMiB},
+        {"ALargeGridEveryCore", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {}, 15, 16 * kMiB},
+        {"NoMoreThreadsThanCores", 16000LL * 16000, 16000LL * 16000, 4, {2, 24 * kGiB}, {}, 2, 16 * kMiB},
+        {"AMachineOfLittleMemory", 8000LL * 8000, 8000LL * 8000, 4, {4, 256 * kMiB}, {}, 4, 8 * kMiB},
+        {"TheUsersThreads", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {true, false}, 0, 16 * kMiB},
         {"TheUsersCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {false, true}, 1, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -58,8 +56,8 @@ TEST(WarpResources, GdalsCacheIsSetUnlessTheUserSetIt) {
     CPLSetConfigOption("GDAL_CACHEMAX", nullptr);
     CPLSetConfigOption("GDAL_NUM_THREADS", nullptr);
     const WarpResources ours = PrepareWarpResources(output, *input);
-    EXPECT_EQ(GDALGetCacheMax64(), kSmallestBlockCache);
-    EXPECT_EQ(ours.blockCacheBytes, kSmallestBlockCache);
+    EXPECT_EQ(GDALGetCacheMax64(), kBlockCache);
+    EXPECT_EQ(ours.blockCacheBytes, kBlockCache);
     EXPECT_EQ(ours.threads, 1);
     GDALClose(input);
 }

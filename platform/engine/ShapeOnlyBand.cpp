@@ -1,0 +1,24 @@
+#include "platform/engine/ShapeOnlyBand.h"
+
+namespace vel {
+
+ShapeOnlyBand::ShapeOnlyBand(GDALDataset& dataset, GDALRasterBand& shape) {
+    poDS = &dataset;
+    nBand = 1;
+    nRasterXSize = shape.GetXSize();
+    nRasterYSize = shape.GetYSize();
+    eDataType = shape.GetRasterDataType();
+    eAccess = GA_Update;
+    shape.GetBlockSize(&nBlockXSize, &nBlockYSize);
+}
+
+CPLErr ShapeOnlyBand::IReadBlock(int, int, void*) { return CE_None; }
+
+CPLErr ShapeOnlyBand::IWriteBlock(int, int, void*) { return CE_None; }
+
+CPLErr ShapeOnlyBand::IRasterIO(GDALRWFlag, int, int, int, int, void*, int, int, GDALDataType, GSpacing, GSpacing,
+                                GDALRasterIOExtraArg*) {
+    return CE_None;
+}
+
+}  // namespace vel
