@@ -9,9 +9,12 @@ namespace quarnet {
 namespace {
 
 // Help installed beside the library, for when the help-file table does not
-// name the help folder.
+// name the help folder (the host family's own help is not entered there): an
+// installation keeps it in the library's folder, a build in share/ beside lib/.
 std::filesystem::path HelpBesideLibrary() {
     const std::filesystem::path library = zandrel::components::LibraryFileOf(reinterpret_cast<const void*>(&HelpBesideLibrary));
+    std::error_code ec;
+    if (std::filesystem::is_directory(library.parent_path() / "help", ec)) return library.parent_path() / "help";
     return library.parent_path().parent_path() / "share" / "quarnet" / "help";
 }
 
