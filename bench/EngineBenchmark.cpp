@@ -39,6 +39,7 @@ struct Options {
     int rounds = 3;
     bool quick = false;
     fs::path work;
+    std::string projection;  // empty: both
 };
 
 struct Method {
@@ -58,7 +59,7 @@ struct Outcome {
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: quarnet-bench-engine [--quick] [--rounds N] [--work DIR] [SIZE...]\n");
+    std::fprintf(stderr, "usage: quarnet-bench-engine [--quick] [--rounds N] [--work DIR] [--projection NAME] [SIZE...]\n");
     return 2;
 }
 
@@ -72,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             if (options.rounds < 1) return false;
         } else if (arg == "--work" && i + 1 < argc) {
             options.work = argv[++i];
+        } else if (arg == "--projection" && i + 1 < argc) {
+            options.projection = argv[++i];
         } else if (const int size = std::atoi(arg.c_str()); size > 0) {
             options.sizes.push_back(size);
         } else {
@@ -211,6 +214,7 @@ std::vector<Outcome> RunAll(const Options& options, const fs::path& vel, const f
     std::vector<Outcome> outcomes;
     for (const int size : options.sizes) {
         for (const BenchProjection& projection : BenchProjections()) {
+            if (!options.projection.empty() && std::string(projection.name).rfind(options.projection, 0) != 0) continue;
             const fs::path input = work / "input";
             fs::remove_all(input);
             std::fprintf(stderr, "generating a %d x %d Float32 grid for %s\n", size, size, projection.name);
