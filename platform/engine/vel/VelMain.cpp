@@ -6,6 +6,7 @@
 // is shown there as GDAL's programs show it. A termination signal removes the
 // output being written and ends vel as the signal does.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -36,8 +37,15 @@ bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::Ter
 
 }  // namespace
 
+// A warp's chunk buffers are tens of megabytes, made and freed by several
+// threads: with the allocator's own threshold it keeps the freed ones in
+// each thread's arena, and the process holds a fifth more than it uses.
+// Buffers from 4 MB up go back to the system when freed.
+void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
+
 int main(int argc, char** argv) {
     if (argc != 3) return Usage();
+    ReturnLargeBuffersWhenFreed();
     const std::string mode = argv[1];
     vel::RemovePartialOutputsOnTermination();
     const auto engine = vel::CreateVelAutomationServer();
