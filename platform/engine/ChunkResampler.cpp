@@ -15,6 +15,7 @@
 
 #include "platform/engine/CellResampling.h"
 #include "platform/engine/ChunkScale.h"
+#include "platform/engine/NoDataMask.h"
 
 namespace vel {
 namespace {
@@ -50,14 +51,16 @@ bool IsOurCellType(GDALDataType type) {
     return type == GDT_Byte || type == GDT_Int16 || type == GDT_Int32 || type == GDT_Float32;
 }
 
-std::optional<ChunkPlan> PlanOf(const GDALWarpKernel& kernel) {
+// masksMadeHere: the chunk's masks are ours, made as GDAL would have made
+// them, with the destination's validity mask GDAL's loop would have had.
+std::optional<ChunkPlan> PlanOf(const GDALWarpKernel& kernel, bool masksMadeHere) {
     if (kernel.nBands != 1 || kernel.nSrcXSize <= 0 || kernel.nSrcYSize <= 0) return std::nullopt;
     if (kernel.pafUnifiedSrcDensity != nullptr || kernel.pafDstDensity != nullptr || !IsOurCellType(kernel.eWorkingDataType) ||
         HasKernelOptions(kernel.papszWarpOptions)) {
         return std::nullopt;
     }
-    const bool masked = kernel.papanBandSrcValid != nullptr || kernel.panUnifiedSrcValid != nullptr ||
-                        kernel.panDstValid != nullptr;
+    const bool masked = masksMadeHere || kernel.papanBandSrcValid != nullptr ||
+                        kernel.panUnifiedSrcValid != nullptr || kernel.panDstValid != nullptr;
     const bool generalLoop = masked || !HasUnmaskedLoops(kernel.eWorkingDataType);
     ChunkPlan plan;
     if (kernel.eResample == GRA_NearestNeighbour) {
@@ -99,14 +102,15 @@ Placement PlacementOf(const GDALWarpKernel& kernel, double x, double y) {
 // Where an output cell's centre falls in the chunk's source cells; false when
 // it falls outside them. A centre the interpolated transformation puts just
 // outside is transformed again on its own, which is exact, as GDAL does.
-bool SourceCellOf(const GDALWarpKernel& kernel, void* transformer, int column, int row, double& x, double& y,
-                  int& success, std::ptrdiff_t& offset) {
+bool SourceCellOf(const GDALWarpKernel& kernel, SharedTransformer& transformer, int column, int row, double& x,
+                  double& y, int& success, std::ptrdiff_t& offset) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (attempt == 1) {
             x = column + 0.5 + kernel.nDstXOff;
             y = row + 0.5 + kernel.nDstYOff;
             double z = 0;
-            kernel.pfnTransformer(transformer, TRUE, 1, &x, &y, &z, &success);
+            std::lock_guard lock(transformer.lock);
+            kernel.pfnTransformer(transformer.transformer, TRUE, 1, &x, &y, &z, &success);
         }
         if (!success || std::isnan(x) || std::isnan(y)) return false;
         const Placement placement = PlacementOf(kernel, x, y);
@@ -178,7 +182,8 @@ bool ResampledValue(const ChunkPlan& plan, const resample::SourceCells<T>& sourc
 }
 
 template <typename T>
-void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, void* transformer, int firstRow, int endRow) {
+void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, const double* noData,
+                  SharedTransformer& transformer, int firstRow, int endRow) {
     const int width = kernel.nDstXSize;
     std::vector<double> xs(width), ys(width), zs(width);
     std::vector<int> success(width);
@@ -189,7 +194,6 @@ void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, void* tra
     source.columns = kernel.nSrcXSize;
     source.rows = kernel.nSrcYSize;
     T* output = reinterpret_cast<T*>(kernel.papabyDstImage[0]);
-    const double* noData = kernel.padfDstNoDataReal;
     WrittenCells written(kernel.panDstValid, width);
 
     for (int row = firstRow; row < endRow; ++row) {
@@ -200,7 +204,11 @@ void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, void* tra
             ys[column] = centreY;
         }
         std::fill(zs.begin(), zs.end(), 0.0);
-        kernel.pfnTransformer(transformer, TRUE, width, xs.data(), ys.data(), zs.data(), success.data());
+        {
+            std::lock_guard lock(transformer.lock);
+            kernel.pfnTransformer(transformer.transformer, TRUE, width, xs.data(), ys.data(), zs.data(),
+                                  success.data());
+        }
         for (int column = 0; column < width; ++column) {
             std::ptrdiff_t cell = 0;
             if (!SourceCellOf(kernel, transformer, column, row, xs[column], ys[column], success[column], cell)) {
@@ -224,7 +232,7 @@ void ResampleRows(const GDALWarpKernel& kernel, const ChunkPlan& plan, void* tra
     }
 }
 
-using RowsFunction = void (*)(const GDALWarpKernel&, const ChunkPlan&, void*, int, int);
+using RowsFunction = void (*)(const GDALWarpKernel&, const ChunkPlan&, const double*, SharedTransformer&, int, int);
 
 RowsFunction RowsFunctionOf(GDALDataType type) {
     switch (type) {
@@ -249,15 +257,25 @@ bool KernelSwitchedOff() {
 
 }  // namespace
 
-ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsFor(threads)), transformers_(pool_.MaxThreads(), nullptr) {}
+// Workers spend a tenth of a row's time transforming it.
+constexpr int kWorkersPerTransformer = 4;
+
+ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsFor(threads)) {
+    const int copies = (pool_.MaxThreads() + kWorkersPerTransformer - 1) / kWorkersPerTransformer;
+    for (int i = 0; i < copies; ++i) transformers_.push_back(std::make_unique<SharedTransformer>());
+}
 
 int ChunkResampler::ThreadsFor(int threads) { return threads > 0 ? threads : ThreadsFromGdalSetting(); }
 
-ChunkResampler::~ChunkResampler() { DestroyClones(); }
+ChunkResampler::~ChunkResampler() {
+    DestroyClones();
+    if (serialized_ != nullptr) CPLDestroyXMLNode(serialized_);
+}
 
 bool ChunkResampler::Install(GDALWarpOptions& options) {
     if (KernelSwitchedOff()) return false;
     original_ = options.pTransformerArg;
+    serialized_ = GDALSerializeTransformer(options.pfnTransformer, options.pTransformerArg);
     options.pfnPreWarpChunkProcessor = BeforeChunk;
     options.pPreWarpProcessorArg = this;
     options.pfnPostWarpChunkProcessor = AfterChunk;
@@ -268,7 +286,9 @@ bool ChunkResampler::Install(GDALWarpOptions& options) {
 CPLErr ChunkResampler::BeforeChunk(void* kernel, void* self) {
     auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
     auto& resampler = *static_cast<ChunkResampler*>(self);
+    if (resampler.makesMasks_) resampler.MaskSource(chunk);
     if (!resampler.Resample(chunk)) {
+        if (resampler.makesMasks_) resampler.MaskDestinationForGdal(chunk);
         ++resampler.left_;
         return CE_None;
     }
@@ -284,6 +304,14 @@ CPLErr ChunkResampler::BeforeChunk(void* kernel, void* self) {
 CPLErr ChunkResampler::AfterChunk(void* kernel, void* self) {
     auto& chunk = *static_cast<GDALWarpKernel*>(kernel);
     auto& resampler = *static_cast<ChunkResampler*>(self);
+    if (resampler.makesMasks_) {
+        // Ours, whichever kernel ran.
+        CPLFree(chunk.panUnifiedSrcValid);
+        chunk.panUnifiedSrcValid = nullptr;
+        CPLFree(chunk.panDstValid);
+        chunk.panDstValid = nullptr;
+        chunk.padfDstNoDataReal = nullptr;
+    }
     std::lock_guard lock(resampler.hiding_);
     const auto hidden = resampler.hiddenSourceColumns_.find(&chunk);
     if (hidden != resampler.hiddenSourceColumns_.end()) {
@@ -293,17 +321,47 @@ CPLErr ChunkResampler::AfterChunk(void* kernel, void* self) {
     return CE_None;
 }
 
+void ChunkResampler::MakeMasks(std::optional<double> sourceNoData, double destinationNoData) {
+    makesMasks_ = true;
+    sourceNoData_ = sourceNoData;
+    destinationNoData_ = destinationNoData;
+}
+
+// GDAL's one mask for a band of one chunk: all cells valid but those holding
+// no data, and none at all when every cell is valid.
+void ChunkResampler::MaskSource(GDALWarpKernel& kernel) {
+    if (!sourceNoData_ || kernel.nSrcXSize <= 0 || kernel.nSrcYSize <= 0 || kernel.nBands != 1) return;
+    const std::int64_t cells = static_cast<std::int64_t>(kernel.nSrcXSize) * kernel.nSrcYSize;
+    const std::size_t bytes = static_cast<std::size_t>((cells + WARP_EXTRA_ELTS + 31) / 32) * 4;
+    auto* mask = static_cast<GUInt32*>(CPLMalloc(bytes));
+    std::memset(mask, 0xff, bytes);
+    if (MarkNoDataCells(kernel.eWorkingDataType, kernel.papabySrcImage[0], cells, *sourceNoData_, mask, pool_)) {
+        kernel.panUnifiedSrcValid = mask;
+    } else {
+        CPLFree(mask);
+    }
+}
+
+// What GDAL's kernel is given when GDAL makes the masks: the destination's
+// validity, none valid in a chunk filled with no data, and its no-data value.
+void ChunkResampler::MaskDestinationForGdal(GDALWarpKernel& kernel) {
+    const std::size_t words = (static_cast<std::size_t>(kernel.nDstXSize) * kernel.nDstYSize + 31) / 32;
+    kernel.panDstValid = static_cast<GUInt32*>(CPLCalloc(words, 4));
+    kernel.padfDstNoDataReal = &destinationNoData_;
+}
+
 bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
-    const std::optional<ChunkPlan> plan = PlanOf(kernel);
+    const std::optional<ChunkPlan> plan = PlanOf(kernel, makesMasks_);
     if (!plan || original_ == nullptr) return false;
     const RowsFunction rows = RowsFunctionOf(kernel.eWorkingDataType);
+    const double* noData = makesMasks_ ? &destinationNoData_ : kernel.padfDstNoDataReal;
     const int tasks = std::min(kernel.nDstYSize, pool_.MaxThreads() * 4);
     std::latch done(tasks);
     for (int task = 0; task < tasks; ++task) {
         const int firstRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * task / tasks);
         const int endRow = static_cast<int>(static_cast<long long>(kernel.nDstYSize) * (task + 1) / tasks);
         pool_.Submit([&, firstRow, endRow](int worker) {
-            rows(kernel, *plan, TransformerOf(worker), firstRow, endRow);
+            rows(kernel, *plan, noData, TransformerOf(worker), firstRow, endRow);
             done.count_down();
         });
     }
@@ -311,20 +369,26 @@ bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
     return true;
 }
 
-// The transformers keep state of their own, so each worker transforms with a
-// clone of the warp's; clones answer exactly as the original does. They are
-// made one at a time: cloning reads the original.
-void* ChunkResampler::TransformerOf(int worker) {
-    std::lock_guard lock(cloning_);
-    void*& transformer = transformers_[worker];
-    if (transformer == nullptr) transformer = GDALCloneTransformer(original_);
-    return transformer;
+// The transformers keep state of their own, so workers transform with
+// copies of the warp's, made from its description (copies answer exactly as
+// the original does), each copy shared by a few workers.
+SharedTransformer& ChunkResampler::TransformerOf(int worker) {
+    SharedTransformer& shared = *transformers_[worker % transformers_.size()];
+    std::lock_guard lock(shared.lock);
+    if (shared.transformer == nullptr) {
+        GDALTransformerFunc function = nullptr;
+        if (serialized_ == nullptr || GDALDeserializeTransformer(serialized_, &function, &shared.transformer) != CE_None) {
+            std::lock_guard cloning(cloning_);
+            shared.transformer = GDALCloneTransformer(original_);
+        }
+    }
+    return shared;
 }
 
 void ChunkResampler::DestroyClones() {
-    for (void*& transformer : transformers_) {
-        if (transformer != nullptr) GDALDestroyTransformer(transformer);
-        transformer = nullptr;
+    for (auto& shared : transformers_) {
+        if (shared->transformer != nullptr) GDALDestroyTransformer(shared->transformer);
+        shared->transformer = nullptr;
     }
 }
 

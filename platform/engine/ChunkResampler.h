@@ -18,11 +18,18 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/engine/grid/WorkerPool.h"
 
 namespace vel {
+
+// A transformer that several workers share, one transformation at a time.
+struct SharedTransformer {
+    std::mutex lock;
+    void* transformer = nullptr;
+};
 
 class ChunkResampler {
 public:
@@ -44,6 +51,12 @@ public:
     // at once, by warp operations of their own.
     bool Install(GDALWarpOptions& options);
 
+    // For warps whose options carry no no-data values: each chunk's masks are
+    // made here, as GDAL makes them from these values (on every thread, where
+    // GDAL's take one), and its cells kept off the destination's no-data
+    // value as GDAL keeps them.
+    void MakeMasks(std::optional<double> sourceNoData, double destinationNoData);
+
     // Chunks resampled here, and chunks left to GDAL's kernel.
     int ChunksResampled() const { return resampled_; }
     int ChunksLeftToGdal() const { return left_; }
@@ -53,15 +66,23 @@ private:
     static CPLErr AfterChunk(void* kernel, void* self);
 
     bool Resample(GDALWarpKernel& kernel);
-    void* TransformerOf(int worker);
+    void MaskSource(GDALWarpKernel& kernel);
+    void MaskDestinationForGdal(GDALWarpKernel& kernel);
+    SharedTransformer& TransformerOf(int worker);
     void DestroyClones();
 
     grid::WorkerPool pool_;
     std::mutex cloning_;
     void* original_ = nullptr;         // the warp's transformer
-    std::vector<void*> transformers_;  // a clone of it for each worker, made when first needed
+    CPLXMLNode* serialized_ = nullptr;  // and its description
+    // Copies of it, each shared by a few workers: a copy costs a PROJ
+    // context of its own, and PROJ makes them one at a time.
+    std::vector<std::unique_ptr<SharedTransformer>> transformers_;
     std::mutex hiding_;
     std::map<const GDALWarpKernel*, int> hiddenSourceColumns_;
+    bool makesMasks_ = false;
+    std::optional<double> sourceNoData_;
+    double destinationNoData_ = 0;
     std::atomic<int> resampled_{0};
     std::atomic<int> left_{0};
 };

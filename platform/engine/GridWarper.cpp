@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,26 @@ void GridWarper::DestroyOptions(GDALWarpOptions* options) {
     GDALDestroyWarpOptions(options);
 }
 
+// The options of the planned chunks' warps: the no-data values left to the
+// chunk processor, which makes the masks GDAL would make of them (GDAL makes
+// them on the one thread that reads and writes a chunk), and the destination
+// filled with its no-data value all the same.
+GDALWarpOptions* GridWarper::ChunkOptions(const GDALWarpOptions& options) {
+    GDALWarpOptions* chunk = GDALCloneWarpOptions(&options);
+    const double destinationNoData = options.padfDstNoDataReal[0];
+    std::optional<double> sourceNoData;
+    if (options.padfSrcNoDataReal != nullptr) sourceNoData = options.padfSrcNoDataReal[0];
+    for (double** values : {&chunk->padfSrcNoDataReal, &chunk->padfSrcNoDataImag, &chunk->padfDstNoDataReal,
+                            &chunk->padfDstNoDataImag}) {
+        CPLFree(*values);
+        *values = nullptr;
+    }
+    chunk->papszWarpOptions =
+        CSLSetNameValue(chunk->papszWarpOptions, "INIT_DEST", CPLSPrintf("%.17g", destinationNoData));
+    resampler_.MakeMasks(sourceNoData, destinationNoData);
+    return chunk;
+}
+
 std::vector<WarpChunk> GridWarper::PlannedChunks() {
     WarpProgress progress;
     GDALWarpOptions* options = NewOptions(progress);
@@ -117,7 +138,9 @@ bool GridWarper::Warp(WarpProgress& progress) {
     bool ok = false;
     const std::vector<WarpChunk> chunks = resampler_.Install(*options) ? PlanWarpChunks(*options) : std::vector<WarpChunk>();
     if (!chunks.empty()) {
-        ok = WarpChunksTwoAtATime(*options, chunks, progress);
+        GDALWarpOptions* chunkOptions = ChunkOptions(*options);
+        ok = WarpChunksTwoAtATime(*chunkOptions, chunks, progress);
+        DestroyOptions(chunkOptions);
     } else {
         GDALWarpOperation operation;
         ok = operation.Initialize(options) == CE_None &&

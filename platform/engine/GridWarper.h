@@ -48,6 +48,7 @@ public:
 
 private:
     GDALWarpOptions* NewOptions(WarpProgress& progress);
+    GDALWarpOptions* ChunkOptions(const GDALWarpOptions& options);
     static void DestroyOptions(GDALWarpOptions* options);
 
     GDALDataset& source_;
