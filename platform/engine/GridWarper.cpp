@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/StripDataset.h"
 #include "platform/engine/ChunkWarp.h"
 #include "platform/engine/WarpChunkPlan.h"
 
@@ -106,7 +107,7 @@ void GridWarper::DestroyOptions(GDALWarpOptions* options) {
 // The options of the planned chunks' warps: the no-data values left to the
 // chunk processor, which makes the masks GDAL would make of them (GDAL makes
 // them on the one thread that reads and writes a chunk), and the destination
-// filled with its no-data value all the same.
+// read, where it gives its no-data value, rather than filled.
 GDALWarpOptions* GridWarper::ChunkOptions(const GDALWarpOptions& options) {
     GDALWarpOptions* chunk = GDALCloneWarpOptions(&options);
     const double destinationNoData = options.padfDstNoDataReal[0];
@@ -117,8 +118,10 @@ GDALWarpOptions* GridWarper::ChunkOptions(const GDALWarpOptions& options) {
         CPLFree(*values);
         *values = nullptr;
     }
-    chunk->papszWarpOptions =
-        CSLSetNameValue(chunk->papszWarpOptions, "INIT_DEST", CPLSPrintf("%.17g", destinationNoData));
+    // The engine's destination gives no data where it is read; another is filled.
+    const bool readsAsNoData = dynamic_cast<StripDataset*>(&destination_) != nullptr;
+    chunk->papszWarpOptions = CSLSetNameValue(chunk->papszWarpOptions, "INIT_DEST",
+                                              readsAsNoData ? nullptr : CPLSPrintf("%.17g", destinationNoData));
     resampler_.MakeMasks(sourceNoData, destinationNoData);
     return chunk;
 }

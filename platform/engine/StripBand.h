@@ -1,8 +1,9 @@
 #pragma once
 // The one band of the warp's destination (StripDataset): what GDAL writes
 // into it goes to RowStrips, converted to the grid's cells, and is not kept
-// here. Its blocks are strips of full rows. It cannot be read: the warper
-// never reads a destination that it initialises itself.
+// here. Its blocks are strips of full rows. A window read holds no data: the
+// warps of planned chunks read their destination rather than have GDAL fill
+// it on one thread.
 
 #include <gdal_priv.h>
 
@@ -25,6 +26,9 @@ protected:
                      GDALRasterIOExtraArg* extra) override;
 
 private:
+    void FillWithNoData(int width, int height, void* data, GDALDataType bufferType, GSpacing pixelSpacing,
+                        GSpacing lineSpacing) const;
+
     double noData_;
     RowStrips& strips_;
 };
