@@ -7,15 +7,7 @@
 namespace vel {
 
 ParallelSourceBand::ParallelSourceBand(ParallelSourceDataset& dataset, GDALRasterBand& input)
-    : parallel_(dataset), input_(input) {
-    poDS = &dataset;
-    nBand = 1;
-    nRasterXSize = input.GetXSize();
-    nRasterYSize = input.GetYSize();
-    eDataType = input.GetRasterDataType();
-    eAccess = GA_ReadOnly;
-    input.GetBlockSize(&nBlockXSize, &nBlockYSize);
-}
+    : BandOfShape(dataset, input, GA_ReadOnly), parallel_(dataset), input_(input) {}
 
 double ParallelSourceBand::GetNoDataValue(int* hasNoData) { return input_.GetNoDataValue(hasNoData); }
 

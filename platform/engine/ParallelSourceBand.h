@@ -4,11 +4,13 @@
 
 #include <gdal_priv.h>
 
+#include "platform/engine/BandOfShape.h"
+
 namespace vel {
 
 class ParallelSourceDataset;
 
-class ParallelSourceBand final : public GDALRasterBand {
+class ParallelSourceBand final : public BandOfShape {
 public:
     ParallelSourceBand(ParallelSourceDataset& dataset, GDALRasterBand& input);
 

@@ -2,15 +2,8 @@
 
 namespace vel {
 
-ShapeOnlyBand::ShapeOnlyBand(GDALDataset& dataset, GDALRasterBand& shape) {
-    poDS = &dataset;
-    nBand = 1;
-    nRasterXSize = shape.GetXSize();
-    nRasterYSize = shape.GetYSize();
-    eDataType = shape.GetRasterDataType();
-    eAccess = GA_Update;
-    shape.GetBlockSize(&nBlockXSize, &nBlockYSize);
-}
+ShapeOnlyBand::ShapeOnlyBand(GDALDataset& dataset, GDALRasterBand& shape)
+    : BandOfShape(dataset, shape, GA_Update) {}
 
 CPLErr ShapeOnlyBand::IReadBlock(int, int, void*) { return CE_None; }
 

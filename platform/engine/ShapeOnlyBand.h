@@ -4,9 +4,11 @@
 
 #include <gdal_priv.h>
 
+#include "platform/engine/BandOfShape.h"
+
 namespace vel {
 
-class ShapeOnlyBand final : public GDALRasterBand {
+class ShapeOnlyBand final : public BandOfShape {
 public:
     ShapeOnlyBand(GDALDataset& dataset, GDALRasterBand& shape);
 
