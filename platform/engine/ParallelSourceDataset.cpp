@@ -39,6 +39,22 @@ ParallelSourceDataset::ParallelSourceDataset(GDALDataset& input, int readers)
         readers_.push_back(std::move(handle));
     }
     readerLocks_ = std::make_unique<std::mutex[]>(readers_.size() + 1);
+    if (band.GetRasterDataType() == GDT_Float32) {
+        floatTiles_ = FloatGridTiles::Open(input.GetDescription(), nRasterXSize, nRasterYSize);
+    }
+}
+
+// A floating-point grid's stripe straight from its tiles where they read as
+// GDAL reads them, otherwise through the reader's handle.
+CPLErr ParallelSourceDataset::ReadStripe(int reader, int left, int top, int width, int height, void* data,
+                                         GDALDataType type, GSpacing pixelSpacing, GSpacing lineSpacing) {
+    if (floatTiles_ && type == GDT_Float32 &&
+        floatTiles_->ReadWindow(left, top, width, height, data, pixelSpacing, lineSpacing)) {
+        return CE_None;
+    }
+    std::lock_guard lock(readerLocks_[reader]);
+    return ReaderBand(reader).RasterIO(GF_Read, left, top, width, height, data, width, height, type, pixelSpacing,
+                                       lineSpacing, nullptr);
 }
 
 CPLErr ParallelSourceDataset::GetGeoTransform(double* transform) { return input_.GetGeoTransform(transform); }
@@ -55,12 +71,7 @@ CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int heigh
     const int firstStripe = top / stripeRows_;
     const int lastStripe = (top + height - 1) / stripeRows_;
     const int tasks = std::min(readers, lastStripe - firstStripe + 1);
-    if (tasks <= 1) {
-        const int reader = firstStripe % readers;
-        std::lock_guard lock(readerLocks_[reader]);
-        return ReaderBand(reader).RasterIO(GF_Read, left, top, width, height, data, width, height, type,
-                                           pixelSpacing, lineSpacing, nullptr);
-    }
+    if (tasks <= 1) return ReadStripe(firstStripe % readers, left, top, width, height, data, type, pixelSpacing, lineSpacing);
     std::atomic<bool> failed{false};
     std::latch done(tasks);
     auto* cells = static_cast<GByte*>(data);
@@ -73,9 +84,8 @@ CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int heigh
                 const int from = std::max(top, stripe * stripeRows_);
                 const int to = std::min(top + height, (stripe + 1) * stripeRows_);
                 GByte* rows = cells + static_cast<GSpacing>(from - top) * lineSpacing;
-                std::lock_guard lock(readerLocks_[reader]);
-                if (ReaderBand(reader).RasterIO(GF_Read, left, from, width, to - from, rows, width, to - from, type,
-                                                pixelSpacing, lineSpacing, nullptr) != CE_None) {
+                if (ReadStripe(reader, left, from, width, to - from, rows, type, pixelSpacing, lineSpacing) !=
+                    CE_None) {
                     failed = true;
                 }
             }

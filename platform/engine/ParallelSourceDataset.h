@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/FloatGridTiles.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/grid/WorkerPool.h"
 
@@ -34,10 +35,13 @@ public:
 
 private:
     GDALRasterBand& ReaderBand(int reader);
+    CPLErr ReadStripe(int reader, int left, int top, int width, int height, void* data, GDALDataType type,
+                      GSpacing pixelSpacing, GSpacing lineSpacing);
 
     GDALDataset& input_;
     std::vector<DatasetPtr> readers_;
     std::unique_ptr<std::mutex[]> readerLocks_;  // a handle reads one stripe at a time
+    std::unique_ptr<FloatGridTiles> floatTiles_;  // a floating-point grid's tiles, read without GDAL
     grid::WorkerPool pool_;
     int stripeRows_;
 };
