@@ -59,7 +59,7 @@ int OpenGridFile(const std::filesystem::path& grid, const std::string& name) {
 }
 
 std::string TileBaseName(int tileColumn, int tileRow) {
-    char name[16];
+    char name[32];
     if (tileRow == 0) {
         std::snprintf(name, sizeof name, "w%03d001", tileColumn + 1);
     } else if (tileRow == 1) {

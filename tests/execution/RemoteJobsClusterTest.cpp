@@ -41,11 +41,6 @@ private:
     int& shown_;
 };
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class RemoteJobsClusterTest : public ::testing::Test {
 protected:
     void SetUp() override {

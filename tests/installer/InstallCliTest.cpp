@@ -97,7 +97,9 @@ TEST_F(InstallCliTest, ExitStatusSaysWhetherItRan) {
         if (c.product) machine_.SetProductFolder();
         const auto result = Run(c.args);
         EXPECT_EQ(result.status, c.status) << c.name;
-        if (!c.output.empty()) EXPECT_EQ(result.output, c.output) << c.name;
+        if (!c.output.empty()) {
+            EXPECT_EQ(result.output, c.output) << c.name;
+        }
     }
     EXPECT_EQ(machine_.Starts().size(), 3u) << "only the last case registers";
 }
