@@ -183,16 +183,23 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
     if (column + lastI >= source.columns) lastI = source.columns - column - 1;
 
     double weightsX[kWidestFilterWindow];
-    for (int i = firstI; i <= lastI; ++i) {
-        weightsX[i - firstI] = window.scaleX < 1.0 ? weightOf((i - deltaX) * window.scaleX) : weightOf(i - deltaX);
+    const int count = lastI - firstI + 1;
+    for (int k = 0; k < count; ++k) {
+        const double distance = (firstI + k) - deltaX;
+        weightsX[k] = window.scaleX < 1.0 ? weightOf(distance * window.scaleX) : weightOf(distance);
     }
     // The window is wider than the filter's reach: cells of weight 0 add
     // nothing to the sums, so they are left out.
-    while (firstI < lastI && weightsX[0] == 0.0) {
-        for (int i = firstI; i < lastI; ++i) weightsX[i - firstI] = weightsX[i - firstI + 1];
-        ++firstI;
+    int low = 0;
+    int high = count - 1;
+    while (low < high && weightsX[low] == 0.0) ++low;
+    while (high > low && weightsX[high] == 0.0) --high;
+    // Without masks every row weighs the same.
+    const bool masked = source.bandValid != nullptr || source.unifiedValid != nullptr;
+    double everyRowWeight = 0.0;
+    if (!masked) {
+        for (int k = low; k <= high; ++k) everyRowWeight += weightsX[k];
     }
-    while (lastI > firstI && weightsX[lastI - firstI] == 0.0) --lastI;
 
     double sum = 0.0;
     double weight = 0.0;
@@ -202,11 +209,16 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
         const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(j) * source.columns + firstI;
         double rowSum = 0.0;
         double rowWeight = 0.0;
-        for (int i = firstI; i <= lastI; ++i) {
-            const std::ptrdiff_t cell = rowOffset + (i - firstI);
-            if (!source.IsValid(cell)) continue;
-            rowSum += source.At(cell) * weightsX[i - firstI];
-            rowWeight += weightsX[i - firstI];
+        if (masked) {
+            for (int k = low; k <= high; ++k) {
+                if (!source.IsValid(rowOffset + k)) continue;
+                rowSum += source.At(rowOffset + k) * weightsX[k];
+                rowWeight += weightsX[k];
+            }
+        } else {
+            const T* cells = source.cells + rowOffset;
+            for (int k = low; k <= high; ++k) rowSum += static_cast<double>(cells[k]) * weightsX[k];
+            rowWeight = everyRowWeight;
         }
         sum += rowSum * weightY;
         weight += rowWeight * weightY;
