@@ -110,19 +110,12 @@ void GridWarper::DestroyOptions(GDALWarpOptions* options) {
 // read, where it gives its no-data value, rather than filled.
 GDALWarpOptions* GridWarper::ChunkOptions(const GDALWarpOptions& options) {
     GDALWarpOptions* chunk = GDALCloneWarpOptions(&options);
-    const double destinationNoData = options.padfDstNoDataReal[0];
-    std::optional<double> sourceNoData;
-    if (options.padfSrcNoDataReal != nullptr) sourceNoData = options.padfSrcNoDataReal[0];
-    for (double** values : {&chunk->padfSrcNoDataReal, &chunk->padfSrcNoDataImag, &chunk->padfDstNoDataReal,
-                            &chunk->padfDstNoDataImag}) {
-        CPLFree(*values);
-        *values = nullptr;
-    }
+    LeaveOutNoDataValues(*chunk);
     // The engine's destination gives no data where it is read; another is filled.
     const bool readsAsNoData = dynamic_cast<StripDataset*>(&destination_) != nullptr;
-    chunk->papszWarpOptions = CSLSetNameValue(chunk->papszWarpOptions, "INIT_DEST",
-                                              readsAsNoData ? nullptr : CPLSPrintf("%.17g", destinationNoData));
-    resampler_.MakeMasks(sourceNoData, destinationNoData);
+    chunk->papszWarpOptions =
+        CSLSetNameValue(chunk->papszWarpOptions, "INIT_DEST",
+                        readsAsNoData ? nullptr : CPLSPrintf("%.17g", options.padfDstNoDataReal[0]));
     return chunk;
 }
 
@@ -141,6 +134,9 @@ bool GridWarper::Warp(WarpProgress& progress) {
     bool ok = false;
     const std::vector<WarpChunk> chunks = resampler_.Install(*options) ? PlanWarpChunks(*options) : std::vector<WarpChunk>();
     if (!chunks.empty()) {
+        std::optional<double> sourceNoData;
+        if (options->padfSrcNoDataReal != nullptr) sourceNoData = options->padfSrcNoDataReal[0];
+        resampler_.MakeMasks(sourceNoData, options->padfDstNoDataReal[0]);
         GDALWarpOptions* chunkOptions = ChunkOptions(*options);
         ok = WarpChunksTwoAtATime(*chunkOptions, chunks, progress);
         DestroyOptions(chunkOptions);

@@ -33,15 +33,17 @@ ParallelSourceDataset::ParallelSourceDataset(GDALDataset& input, int readers)
     band.GetBlockSize(&blockColumns, &blockRows);
     blockRows = std::max(1, blockRows);
     stripeRows_ = std::max(blockRows, (kStripeRows + blockRows - 1) / blockRows * blockRows);
-    for (int reader = 1; reader < readers; ++reader) {
+    if (band.GetRasterDataType() == GDT_Float32) {
+        floatTiles_ = FloatGridTiles::Open(input.GetDescription(), nRasterXSize, nRasterYSize);
+    }
+    // Read from its tiles, a grid needs GDAL's handles only for what GDAL
+    // reports: the input's own serves.
+    for (int reader = 1; reader < readers && !floatTiles_; ++reader) {
         DatasetPtr handle = OpenReader(input);
         if (!handle) break;  // the readers opened so far share the stripes
         readers_.push_back(std::move(handle));
     }
     readerLocks_ = std::make_unique<std::mutex[]>(readers_.size() + 1);
-    if (band.GetRasterDataType() == GDT_Float32) {
-        floatTiles_ = FloatGridTiles::Open(input.GetDescription(), nRasterXSize, nRasterYSize);
-    }
 }
 
 // A floating-point grid's stripe straight from its tiles where they read as
@@ -67,24 +69,29 @@ GDALRasterBand& ParallelSourceDataset::ReaderBand(int reader) {
 
 CPLErr ParallelSourceDataset::ReadWindow(int left, int top, int width, int height, void* data, GDALDataType type,
                                          GSpacing pixelSpacing, GSpacing lineSpacing) {
-    const int readers = static_cast<int>(readers_.size()) + 1;
+    // A stripe always goes to the same lane, and a lane to the same handle.
+    const int lanes = pool_.MaxThreads();
+    const int handles = static_cast<int>(readers_.size()) + 1;
     const int firstStripe = top / stripeRows_;
     const int lastStripe = (top + height - 1) / stripeRows_;
-    const int tasks = std::min(readers, lastStripe - firstStripe + 1);
-    if (tasks <= 1) return ReadStripe(firstStripe % readers, left, top, width, height, data, type, pixelSpacing, lineSpacing);
+    const int tasks = std::min(lanes, lastStripe - firstStripe + 1);
+    if (tasks <= 1) {
+        return ReadStripe(firstStripe % lanes % handles, left, top, width, height, data, type, pixelSpacing,
+                          lineSpacing);
+    }
     std::atomic<bool> failed{false};
     std::latch done(tasks);
     auto* cells = static_cast<GByte*>(data);
     for (int task = 0; task < tasks; ++task) {
         pool_.Submit([&, task](int) {
-            // Every stripe of this task's reader, in order.
+            // Every stripe of this task's lanes, in order.
             for (int stripe = firstStripe; stripe <= lastStripe && !failed; ++stripe) {
-                const int reader = stripe % readers;
-                if (reader % tasks != task) continue;
+                const int lane = stripe % lanes;
+                if (lane % tasks != task) continue;
                 const int from = std::max(top, stripe * stripeRows_);
                 const int to = std::min(top + height, (stripe + 1) * stripeRows_);
                 GByte* rows = cells + static_cast<GSpacing>(from - top) * lineSpacing;
-                if (ReadStripe(reader, left, from, width, to - from, rows, type, pixelSpacing, lineSpacing) !=
+                if (ReadStripe(lane % handles, left, from, width, to - from, rows, type, pixelSpacing, lineSpacing) !=
                     CE_None) {
                     failed = true;
                 }

@@ -41,23 +41,14 @@ GDALWarpOptions* PlanningOptions(const GDALWarpOptions& options, GDALDataset& so
     if (planned->eWorkingDataType == GDT_Unknown) {
         planned->eWorkingDataType = GDALGetRasterDataType(GDALGetRasterBand(options.hSrcDS, options.panSrcBands[0]));
     }
-    if (planned->padfSrcNoDataReal != nullptr) {
-        CPLFree(planned->padfSrcNoDataReal);
-        planned->padfSrcNoDataReal = nullptr;
-        CPLFree(planned->padfSrcNoDataImag);
-        planned->padfSrcNoDataImag = nullptr;
+    const bool destinationNoData = planned->padfDstNoDataReal != nullptr;
+    if (LeaveOutNoDataValues(*planned)) {
         planned->papfnSrcPerBandValidityMaskFunc =
             static_cast<GDALMaskFunc*>(CPLCalloc(planned->nBandCount, sizeof(GDALMaskFunc)));
         planned->papSrcPerBandValidityMaskFuncArg = static_cast<void**>(CPLCalloc(planned->nBandCount, sizeof(void*)));
         for (int band = 0; band < planned->nBandCount; ++band) planned->papfnSrcPerBandValidityMaskFunc[band] = NoMask;
     }
-    if (planned->padfDstNoDataReal != nullptr) {
-        CPLFree(planned->padfDstNoDataReal);
-        planned->padfDstNoDataReal = nullptr;
-        CPLFree(planned->padfDstNoDataImag);
-        planned->padfDstNoDataImag = nullptr;
-        planned->pfnDstValidityMaskFunc = NoMask;
-    }
+    if (destinationNoData) planned->pfnDstValidityMaskFunc = NoMask;
     planned->papszWarpOptions = CSLSetNameValue(planned->papszWarpOptions, "INIT_DEST", nullptr);
     planned->papszWarpOptions = CSLSetNameValue(planned->papszWarpOptions, "NUM_THREADS", nullptr);
     planned->pfnProgress = NoProgress;
@@ -70,6 +61,16 @@ GDALWarpOptions* PlanningOptions(const GDALWarpOptions& options, GDALDataset& so
 }
 
 }  // namespace
+
+bool LeaveOutNoDataValues(GDALWarpOptions& options) {
+    const bool sourceNoData = options.padfSrcNoDataReal != nullptr;
+    for (double** values : {&options.padfSrcNoDataReal, &options.padfSrcNoDataImag, &options.padfDstNoDataReal,
+                            &options.padfDstNoDataImag}) {
+        CPLFree(*values);
+        *values = nullptr;
+    }
+    return sourceNoData;
+}
 
 WarpChunk ChunkOf(const GDALWarpKernel& kernel) {
     return {kernel.nDstXOff,  kernel.nDstYOff,  kernel.nDstXSize,       kernel.nDstYSize,      kernel.nSrcXOff,

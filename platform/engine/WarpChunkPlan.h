@@ -26,6 +26,10 @@ struct WarpChunk {
 // GDAL's order; empty when GDAL would not plan it.
 std::vector<WarpChunk> PlanWarpChunks(const GDALWarpOptions& options);
 
+// Frees and clears the options' no-data values, which make GDAL build the
+// masks of each chunk; true when the source had one.
+bool LeaveOutNoDataValues(GDALWarpOptions& options);
+
 // The chunk a warp kernel is given.
 WarpChunk ChunkOf(const GDALWarpKernel& kernel);
 
