@@ -123,6 +123,8 @@ double TimeBatch(const Cluster& cluster, const fs::path& work, const std::string
         const zandrel::remote::JobState state = zandrel::remote::JobStateOf(api.Job(id).body);
         if (state.state != "PENDING" && state.state != "RUNNING" && !state.state.empty()) {
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // The outputs go, so that a work folder in memory holds one batch's at most.
+            for (int r = 1; r <= requests; ++r) fs::remove_all(work / (name + std::to_string(r)));
             return state.state == "COMPLETED" ? seconds : -seconds;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -146,7 +148,7 @@ int main(int argc, char** argv) {
     const int requests = argc > 1 ? std::atoi(argv[1]) : 8;
     const int nodes = std::max(1, argc > 2 ? std::atoi(argv[2]) : 4);
     const int size = argc > 3 ? std::atoi(argv[3]) : 6000;
-    const fs::path work = argc > 4 ? fs::path(argv[4]) : fs::temp_directory_path() / ("quarnet-bench-remote-" + std::to_string(getpid()));
+    const fs::path work = argc > 4 ? fs::absolute(argv[4]) : fs::temp_directory_path() / ("quarnet-bench-remote-" + std::to_string(getpid()));
     const int rounds = std::max(1, argc > 5 ? std::atoi(argv[5]) : 3);
     const int cpus = std::max(1, argc > 6 ? std::atoi(argv[6]) : static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)) / nodes);
     fs::create_directories(work);

@@ -16,6 +16,7 @@
 #include "platform/engine/CellResampling.h"
 #include "platform/engine/ChunkScale.h"
 #include "platform/engine/NoDataMask.h"
+#include "platform/engine/WarpResources.h"
 
 namespace vel {
 namespace {
@@ -243,13 +244,6 @@ RowsFunction RowsFunctionOf(GDALDataType type) {
     }
 }
 
-int ThreadsFromGdalSetting() {
-    const char* setting = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr);
-    if (setting == nullptr) return 1;
-    if (EQUAL(setting, "ALL_CPUS")) return CPLGetNumCPUs();
-    return std::max(1, std::atoi(setting));
-}
-
 bool KernelSwitchedOff() {
     const char* setting = std::getenv(ChunkResampler::kKernelVariable);
     return setting != nullptr && std::strcmp(setting, "gdal") == 0;
@@ -265,7 +259,7 @@ ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsFor(threads)) {
     for (int i = 0; i < copies; ++i) transformers_.push_back(std::make_unique<SharedTransformer>());
 }
 
-int ChunkResampler::ThreadsFor(int threads) { return threads > 0 ? threads : ThreadsFromGdalSetting(); }
+int ChunkResampler::ThreadsFor(int threads) { return ThreadsOfRun(threads); }
 
 ChunkResampler::~ChunkResampler() {
     DestroyClones();

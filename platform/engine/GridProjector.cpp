@@ -143,7 +143,9 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     {
         const WarpResources resources = PrepareWarpResources(plan.spec, *source);
         grid::GridWriter writer(partial.Path(), plan.spec);
-        if (resources.threads > 0) writer.SetEncodingThreads(resources.threads);
+        // The writer keeps to the warp's threads, so a run limited to a node's
+        // CPUs does not start an encoder for every CPU of the machine.
+        writer.SetEncodingThreads(ThreadsOfRun(resources.threads));
         writer.SetProjectionText(std::move(prjAdf));
         companions.Prepare(writer, output.filename().string());
         WarpIntoWriter({*source, sourceWkt, plan, request.resampling, resources}, writer, errors, progress);

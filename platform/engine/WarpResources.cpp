@@ -2,8 +2,10 @@
 
 #include <cpl_conv.h>
 #include <cpl_multiproc.h>
+#include <cpl_string.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace vel {
 namespace {
@@ -23,7 +25,16 @@ std::int64_t BlockCacheFor(std::int64_t memoryBytes) {
     return memoryBytes > 0 ? std::max<std::int64_t>(1LL << 20, std::min(kBlockCache, memoryBytes / 32)) : kBlockCache;
 }
 
+int ThreadsFromGdalSetting() {
+    const char* setting = CPLGetConfigOption("GDAL_NUM_THREADS", nullptr);
+    if (setting == nullptr) return 1;
+    if (EQUAL(setting, "ALL_CPUS")) return std::max(1, CPLGetNumCPUs());
+    return std::max(1, std::atoi(setting));
+}
+
 }  // namespace
+
+int ThreadsOfRun(int threads) { return threads > 0 ? threads : ThreadsFromGdalSetting(); }
 
 WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine, const UserGdalSettings& user) {
     WarpResources resources;

@@ -46,6 +46,10 @@ struct WarpSizes {
 
 WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine, const UserGdalSettings& user);
 
+// The threads a run given threads uses: those, or GDAL_NUM_THREADS's when 0,
+// read as GDAL reads it (a number or ALL_CPUS; unset is one thread).
+int ThreadsOfRun(int threads);
+
 // For a run on this machine: its resources, GDAL's block cache set to them.
 WarpResources PrepareWarpResources(const grid::GridSpec& output, GDALDataset& input);
 

@@ -2,6 +2,7 @@
 // the machine; a user's GDAL_NUM_THREADS and GDAL_CACHEMAX win.
 
 #include <cpl_conv.h>
+#include <cpl_multiproc.h>
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
 
@@ -60,6 +61,23 @@ TEST(WarpResources, GdalsCacheIsSetUnlessTheUserSetIt) {
     EXPECT_EQ(ours.blockCacheBytes, kBlockCache);
     EXPECT_EQ(ours.threads, 1);
     GDALClose(input);
+}
+
+// The writer takes the run's threads from here too, so GDAL_NUM_THREADS limits
+// the whole run, read as GDAL reads it.
+TEST(WarpResources, ARunsThreadsAreTheChosenOnesOrGdalsSetting) {
+    const struct Case {
+        int chosen;
+        const char* setting;
+        int threads;
+    } cases[] = {
+        {3, "7", 3}, {0, "5", 5}, {0, nullptr, 1}, {0, "ALL_CPUS", CPLGetNumCPUs()}, {0, "0", 1}, {0, "junk", 1},
+    };
+    for (const Case& c : cases) {
+        CPLSetConfigOption("GDAL_NUM_THREADS", c.setting);
+        EXPECT_EQ(ThreadsOfRun(c.chosen), c.threads) << c.chosen << " " << (c.setting ? c.setting : "unset");
+    }
+    CPLSetConfigOption("GDAL_NUM_THREADS", nullptr);
 }
 
 }  // namespace
