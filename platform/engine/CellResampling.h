@@ -6,6 +6,7 @@
 // wherever one of its 16 cells is invalid), so that a cell equals gdalwarp's
 // to the bit. Coordinates are in source cells from the chunk's corner.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -66,13 +67,18 @@ inline FilterWindow WindowOf(bool cubic, double scaleX, double scaleY) {
 }
 
 inline bool FitsWidestWindow(const FilterWindow& window) {
-    return window.radiusX - window.firstX + 1 <= kWidestFilterWindow;
+    return window.radiusX - window.firstX + 1 <= kWidestFilterWindow &&
+           window.radiusY - window.firstY + 1 <= kWidestFilterWindow;
 }
 
+// The weights are computed without branches: the filters are evaluated for
+// every cell of a window, where a branch on the distance is a guess the
+// processor often gets wrong. Each piece is the same expression as GDAL's,
+// so the weights are the same to the bit.
 struct TriangleWeight {
     static double Of(double x) {
         const double distance = std::fabs(x);
-        return distance <= 1.0 ? 1 - distance : 0.0;
+        return std::max(1 - distance, 0.0);  // 0 beyond a distance of 1
     }
 };
 
@@ -80,9 +86,11 @@ struct TriangleWeight {
 struct CubicWeight {
     static double Of(double x) {
         const double distance = std::fabs(x);
-        if (distance <= 1.0) return x * x * (1.5 * distance - 2.5) + 1;
-        if (distance <= 2.0) return x * x * (-0.5 * distance + 2.5) - 4 * distance + 2;
-        return 0.0;
+        const double squared = x * x;
+        const double near = squared * (1.5 * distance - 2.5) + 1;
+        const double far = squared * (-0.5 * distance + 2.5) - 4 * distance + 2;
+        const double outside = distance <= 2.0 ? far : 0.0;
+        return distance <= 1.0 ? near : outside;
     }
 };
 
@@ -162,20 +170,31 @@ bool Cubic(const SourceCells<T>& source, double x, double y, double& value) {
     return true;
 }
 
+// The weights of count cells from the one first cells from the cell the
+// centre falls in, the centre delta into that cell; a scale below 1 widens
+// the filter. Each distance is computed from its own cell index.
+template <typename Weight>
+void FillWeights(double* weights, int count, int first, double delta, double scale) {
+    if (scale < 1.0) {
+        for (int k = 0; k < count; ++k) weights[k] = Weight::Of(((first + k) - delta) * scale);
+    } else {
+        for (int k = 0; k < count; ++k) weights[k] = Weight::Of((first + k) - delta);
+    }
+}
+
 // The filter widened over a reduced chunk, weights normalised over the
 // valid cells it covers.
 template <typename Weight, typename T>
 bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x, double y, double& value) {
-    const auto weightOf = [](double distance) { return Weight::Of(distance); };
     const int column = static_cast<int>(std::floor(x - 0.5));
     const int row = static_cast<int>(std::floor(y - 0.5));
     const std::ptrdiff_t offset = column + static_cast<std::ptrdiff_t>(row) * source.columns;
     const double deltaX = x - 0.5 - column;
     const double deltaY = y - 0.5 - row;
 
-    int j = window.firstY;
+    int firstJ = window.firstY;
     int lastJ = window.radiusY;
-    if (row + j < 0) j = -row;
+    if (row + firstJ < 0) firstJ = -row;
     if (row + lastJ >= source.rows) lastJ = source.rows - row - 1;
     int firstI = window.firstX;
     int lastI = window.radiusX;
@@ -184,16 +203,18 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
 
     double weightsX[kWidestFilterWindow];
     const int count = lastI - firstI + 1;
-    for (int k = 0; k < count; ++k) {
-        const double distance = (firstI + k) - deltaX;
-        weightsX[k] = window.scaleX < 1.0 ? weightOf(distance * window.scaleX) : weightOf(distance);
-    }
+    FillWeights<Weight>(weightsX, count, firstI, deltaX, window.scaleX);
     // The window is wider than the filter's reach: cells of weight 0 add
     // nothing to the sums, so they are left out.
     int low = 0;
     int high = count - 1;
     while (low < high && weightsX[low] == 0.0) ++low;
     while (high > low && weightsX[high] == 0.0) --high;
+
+    double weightsY[kWidestFilterWindow];
+    const int rows = lastJ - firstJ + 1;
+    FillWeights<Weight>(weightsY, rows, firstJ, deltaY, window.scaleY);
+
     // Without masks every row weighs the same.
     const bool masked = source.bandValid != nullptr || source.unifiedValid != nullptr;
     double everyRowWeight = 0.0;
@@ -203,10 +224,10 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
 
     double sum = 0.0;
     double weight = 0.0;
-    for (; j <= lastJ; ++j) {
-        const double weightY = window.scaleY < 1.0 ? weightOf((j - deltaY) * window.scaleY) : weightOf(j - deltaY);
+    for (int r = 0; r < rows; ++r) {
+        const double weightY = weightsY[r];
         if (weightY == 0.0) continue;
-        const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(j) * source.columns + firstI;
+        const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(firstJ + r) * source.columns + firstI;
         double rowSum = 0.0;
         double rowWeight = 0.0;
         if (masked) {
