@@ -4,9 +4,12 @@
 // Starts a cluster of its own (scripts/local-cluster, as root) of K nodes of
 // C CPUs each, generates a SIZE x SIZE Float32 grid in UTM, and prints each
 // form's wall time from submission to the end of its last request, their
-// ratio (about K for N a multiple of K) and the load average around the
-// runs. The nodes share this machine: each job's engine warps with its
-// node's C CPUs (the job script tells it), so K nodes use K x C of them.
+// ratio (about K for N a multiple of K), the same past the time a job of no
+// requests takes (the scheduler's pass, about a second, and the engine's
+// start), and the load average around the runs. The nodes share this
+// machine: each has C CPUs of its own where the machine has K x C, but they
+// share its memory bandwidth and disk (a work folder in /dev/shm takes the
+// disk out).
 //   build/bin/quarnet-bench-remote [N] [K] [SIZE] [WORKDIR] [ROUNDS] [C]
 //   (default 8, 4, 6000, a temp folder, 3, this machine's CPUs / K)
 #include <unistd.h>
@@ -166,6 +169,14 @@ int main(int argc, char** argv) {
                 nodes, cpus, rounds);
     std::printf("load average before: %s\n", LoadAverage().c_str());
     TimeBatch(cluster, work, "warmup", 1, BatchForm::OneJob, input, prj);  // the scheduler's first pass
+    // What every batch pays before and after its work: a job of no requests
+    // waits for the scheduler's pass, starts the engine and ends.
+    std::vector<double> empties;
+    for (int round = 1; round <= rounds; ++round) {
+        empties.push_back(TimeBatch(cluster, work, "empty", 0, BatchForm::OneJob, input, prj));
+    }
+    const double overhead = Median(empties);
+    std::printf("a job of no requests: %.2f s (median of %d)\n", overhead, rounds);
     std::vector<double> oneJobs, arrays;
     bool allCompleted = true;
     std::printf("%-6s %12s %12s %9s\n", "round", "one job (s)", "array (s)", "speed-up");
@@ -180,6 +191,9 @@ int main(int argc, char** argv) {
     const double ideal = static_cast<double>(requests) / std::ceil(static_cast<double>(requests) / nodes);
     std::printf("%-6s %12.2f %12.2f %9.2f   (ideal %.2f: %d requests on %d nodes)\n", "median", Median(oneJobs),
                 Median(arrays), Median(oneJobs) / Median(arrays), ideal, requests, nodes);
+    std::printf("past the %.2f s every job pays: %.2f s against %.2f s, a speed-up of %.2f\n", overhead,
+                Median(oneJobs) - overhead, Median(arrays) - overhead,
+                (Median(oneJobs) - overhead) / (Median(arrays) - overhead));
     std::printf("load average after: %s\n", LoadAverage().c_str());
     StopCluster(work / "cluster");
     if (argc <= 4) fs::remove_all(work);

@@ -1,5 +1,7 @@
 #include "platform/engine/adf/OutputFile.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -7,6 +9,12 @@
 #include "platform/engine/EngineError.h"
 
 namespace vel::adf {
+namespace {
+
+// Large enough for the disk to write in long runs.
+constexpr std::uint64_t kWriteBackBytes = 8 << 20;
+
+}  // namespace
 
 OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
     errno = 0;
@@ -23,6 +31,10 @@ void OutputFile::Append(std::span<const std::uint8_t> bytes) {
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail("cannot write");
     size_ += bytes.size();
+    if (size_ - writtenBack_ >= kWriteBackBytes) {
+        StartWriteBack(writtenBack_, size_ - writtenBack_);
+        writtenBack_ = size_;
+    }
 }
 
 void OutputFile::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> bytes) {
@@ -36,10 +48,19 @@ void OutputFile::Overwrite(std::uint64_t offset, std::span<const std::uint8_t> b
 
 void OutputFile::Close() {
     if (file_ == nullptr) return;
+    StartWriteBack(0, 0);  // the rest, and bytes overwritten since
     std::FILE* file = file_;
     file_ = nullptr;
     errno = 0;
     if (std::fclose(file) != 0) Fail("cannot finish writing");
+}
+
+// A failure to start is no failure of the file's: the flush before the
+// output is put in place reports what the disk refuses.
+void OutputFile::StartWriteBack(std::uint64_t offset, std::uint64_t bytes) {
+    errno = 0;
+    if (std::fflush(file_) != 0) Fail("cannot write");
+    ::sync_file_range(fileno(file_), static_cast<off64_t>(offset), static_cast<off64_t>(bytes), SYNC_FILE_RANGE_WRITE);
 }
 
 void OutputFile::Fail(const char* what) const {

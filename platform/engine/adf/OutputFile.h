@@ -1,7 +1,9 @@
 #pragma once
 // A binary file being written. Every failure raises vel::EngineError naming
 // the file; the destructor closes silently, so a writer that gives up leaves
-// what was written so far.
+// what was written so far. What is written goes on to the disk as the file
+// grows and when it is closed, without waiting for it, so that flushing the
+// finished output to the disk finds little left to write.
 
 #include <cstdint>
 #include <cstdio>
@@ -28,10 +30,13 @@ public:
 
 private:
     [[noreturn]] void Fail(const char* what) const;
+    // Starts writing the bytes from offset on (to the end: 0) to the disk.
+    void StartWriteBack(std::uint64_t offset, std::uint64_t bytes);
 
     std::filesystem::path path_;
     std::FILE* file_ = nullptr;
     std::uint64_t size_ = 0;
+    std::uint64_t writtenBack_ = 0;  // bytes handed to the disk
 };
 
 }  // namespace vel::adf
