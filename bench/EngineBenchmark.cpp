@@ -121,7 +121,11 @@ std::string LoadAverage() {
 }
 
 // The paired rounds of one case. The first round runs vel first, and its
-// output gives the grid gdalwarp fills in every round.
+// output gives the grid gdalwarp fills in every round. Each tool runs with
+// neither output on the disk: a large output the other tool has just written
+// slows the next writer here (by half for gdalwarp after vel at 16000), so
+// each is removed before the other runs, and the outputs compared are made
+// again after the rounds.
 class CaseRunner {
 public:
     CaseRunner(fs::path vel, fs::path work) : vel_(std::move(vel)), work_(std::move(work)) {}
@@ -134,16 +138,26 @@ public:
                                                                            ours.string() + " " + prj.string() + " " +
                                                                            method.engineWord};
         OutputGrid grid;
+        const auto gdalwarpCommand = [&] { return GdalwarpOnto(grid, method.engineWord, input, theirs); };
         for (int round = 0; round < rounds && outcome.failure.empty(); ++round) {
             fs::remove_all(ours);
             fs::remove(theirs);
-            const bool velFirst = round % 2 == 0;
-            if (velFirst && !RunVel(velCommand, outcome)) break;
-            if (round == 0) grid = ReadOutputGrid(ours);
-            if (!RunGdalwarp(GdalwarpOnto(grid, method.engineWord, input, theirs), outcome)) break;
-            if (!velFirst && !RunVel(velCommand, outcome)) break;
-            if (round == 0) outcome.agreement = CompareCells(ours, theirs);
+            if (round % 2 == 0) {
+                if (!RunVel(velCommand, outcome)) break;
+                if (round == 0) grid = ReadOutputGrid(ours);
+                fs::remove_all(ours);
+                if (!RunGdalwarp(gdalwarpCommand(), outcome)) break;
+            } else {
+                if (!RunGdalwarp(gdalwarpCommand(), outcome)) break;
+                fs::remove(theirs);
+                if (!RunVel(velCommand, outcome)) break;
+            }
         }
+        if (!outcome.failure.empty()) return outcome;
+        std::vector<ChildRun> unmeasured;
+        if (!fs::exists(ours) && !Measured(velCommand, "vel", unmeasured, outcome)) return outcome;
+        if (!fs::exists(theirs) && !Measured(gdalwarpCommand(), "gdalwarp", unmeasured, outcome)) return outcome;
+        outcome.agreement = CompareCells(ours, theirs);
         return outcome;
     }
 

@@ -34,7 +34,7 @@ struct WarpJob {
 // Rows of a strip, and how many rows of finished strips wait for the writer
 // at most.
 inline constexpr int kStripRows = 64;
-inline constexpr int kQueuedRows = 2048;
+inline constexpr int kQueuedRows = 1024;
 
 // Raises EngineError when the input cannot be read in full (with GDAL's
 // reason, as soon as it is seen) or the warp fails; what the writer raises
