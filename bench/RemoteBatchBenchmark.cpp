@@ -4,9 +4,9 @@
 // Starts a cluster of its own (scripts/local-cluster, as root) of K nodes of
 // C CPUs each, generates a SIZE x SIZE Float32 grid in UTM, and prints each
 // form's wall time from submission to the end of its last request, their
-// ratio (about K for N a multiple of K), the same past the time a job of no
-// requests takes (the scheduler's pass, about a second, and the engine's
-// start), and the load average around the runs. The nodes share this
+// ratio (about K for N a multiple of K), the same past the time a job of
+// almost no work takes (the scheduler's pass, about a second, and the
+// engine's start), and the load average around the runs. The nodes share this
 // machine: each has C CPUs of its own where the machine has K x C, but they
 // share its memory bandwidth and disk (a work folder in /dev/shm takes the
 // disk out).
@@ -169,14 +169,17 @@ int main(int argc, char** argv) {
                 nodes, cpus, rounds);
     std::printf("load average before: %s\n", LoadAverage().c_str());
     TimeBatch(cluster, work, "warmup", 1, BatchForm::OneJob, input, prj);  // the scheduler's first pass
-    // What every batch pays before and after its work: a job of no requests
-    // waits for the scheduler's pass, starts the engine and ends.
-    std::vector<double> empties;
+    // What every batch pays besides its work: a job of one request on a
+    // grid of a few cells waits for the scheduler's pass, starts the engine
+    // and ends.
+    const fs::path tiny = work / "tinygrid";
+    GenerateGrid(tiny, 16);
+    std::vector<double> smallest;
     for (int round = 1; round <= rounds; ++round) {
-        empties.push_back(TimeBatch(cluster, work, "empty", 0, BatchForm::OneJob, input, prj));
+        smallest.push_back(TimeBatch(cluster, work, "tiny", 1, BatchForm::OneJob, tiny, prj));
     }
-    const double overhead = Median(empties);
-    std::printf("a job of no requests: %.2f s (median of %d)\n", overhead, rounds);
+    const double overhead = Median(smallest);
+    std::printf("a job of one request on a 16 x 16 grid: %.2f s (median of %d)\n", overhead, rounds);
     std::vector<double> oneJobs, arrays;
     bool allCompleted = true;
     std::printf("%-6s %12s %12s %9s\n", "round", "one job (s)", "array (s)", "speed-up");
@@ -191,7 +194,8 @@ int main(int argc, char** argv) {
     const double ideal = static_cast<double>(requests) / std::ceil(static_cast<double>(requests) / nodes);
     std::printf("%-6s %12.2f %12.2f %9.2f   (ideal %.2f: %d requests on %d nodes)\n", "median", Median(oneJobs),
                 Median(arrays), Median(oneJobs) / Median(arrays), ideal, requests, nodes);
-    std::printf("past the %.2f s every job pays: %.2f s against %.2f s, a speed-up of %.2f\n", overhead,
+    std::printf("past the %.2f s a job of almost no work takes: %.2f s against %.2f s, a speed-up of %.2f\n",
+                overhead,
                 Median(oneJobs) - overhead, Median(arrays) - overhead,
                 (Median(oneJobs) - overhead) / (Median(arrays) - overhead));
     std::printf("load average after: %s\n", LoadAverage().c_str());
