@@ -62,7 +62,7 @@ bool StartCluster(const fs::path& dir, int nodes, int cpus, Cluster& cluster) {
     const std::string script = std::string(QUARNET_SOURCE_DIR) + "/scripts/local-cluster";
     int status = 0;
     std::fputs(Run(script + " start '" + dir.string() + "' --nodes " + std::to_string(nodes) + " --cpus " +
-                       std::to_string(cpus) + " 2>&1",
+                       std::to_string(cpus) + " --own-cpus 2>&1",
                    status)
                    .c_str(),
                stdout);
