@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,7 +48,10 @@ const std::string kToolLibrary = std::string(QUARNET_BIN_DIR) + "/../lib/libquar
 
 // Answers each modal window once it is active: the next queued step, or
 // Enter for a message box; every message box's text is kept. A step runs
-// after the timer's turn, so that a window it opens is answered too.
+// after the timer's turn, so that a window it opens is answered too. A modal
+// window still not active after a few seconds is clicked on, as a user does
+// with a box the window manager left without the focus; unanswered, it
+// would hold the test until it times out.
 class ModalAnswerer {
 public:
     using Step = std::function<void(QWidget&)>;
@@ -62,6 +66,7 @@ public:
 private:
     void Answer() {
         QWidget* window = QApplication::activeModalWidget();
+        ClickOnIfLeftInactive(window);
         if (window == nullptr || !window->isActiveWindow() || window == last_) return;
         last_ = window;
         auto* box = qobject_cast<QMessageBox*>(window);
@@ -75,9 +80,25 @@ private:
         }
         QTimer::singleShot(0, [this] { last_ = nullptr; });
     }
+    void ClickOnIfLeftInactive(QWidget* window) {
+        if (window == nullptr || window->isActiveWindow()) {
+            inactive_ = nullptr;
+            return;
+        }
+        if (window != inactive_) {
+            inactive_ = window;
+            inactiveSince_.start();
+        } else if (inactiveSince_.elapsed() > 3000) {
+            window->raise();
+            window->activateWindow();
+            inactiveSince_.start();
+        }
+    }
     QTimer timer_;
     std::deque<Step> steps_;
     QWidget* last_ = nullptr;
+    QWidget* inactive_ = nullptr;
+    QElapsedTimer inactiveSince_;
 };
 
 long RequestIdIn(const std::vector<std::string>& texts) {
