@@ -254,12 +254,10 @@ bool KernelSwitchedOff() {
 // Workers spend a tenth of a row's time transforming it.
 constexpr int kWorkersPerTransformer = 4;
 
-ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsFor(threads)) {
+ChunkResampler::ChunkResampler(int threads) : pool_(ThreadsOfRun(threads)) {
     const int copies = (pool_.MaxThreads() + kWorkersPerTransformer - 1) / kWorkersPerTransformer;
     for (int i = 0; i < copies; ++i) transformers_.push_back(std::make_unique<SharedTransformer>());
 }
-
-int ChunkResampler::ThreadsFor(int threads) { return ThreadsOfRun(threads); }
 
 ChunkResampler::~ChunkResampler() {
     DestroyClones();

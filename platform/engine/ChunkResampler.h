@@ -42,9 +42,6 @@ public:
     ChunkResampler(const ChunkResampler&) = delete;
     ChunkResampler& operator=(const ChunkResampler&) = delete;
 
-    // The threads a run given threads uses: those, or GDAL_NUM_THREADS's when 0.
-    static int ThreadsFor(int threads);
-
     // Makes this the options' chunk processors, unless VEL_WARP_KERNEL says
     // not to; false then. Chunks are resampled with clones of the options'
     // transformer, which must outlive this. Several chunks may be resampled

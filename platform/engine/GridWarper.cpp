@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ChunkWarp.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/StripDataset.h"
-#include "platform/engine/ChunkWarp.h"
 #include "platform/engine/WarpChunkPlan.h"
+#include "platform/engine/WarpResources.h"
 
 namespace vel {
 namespace {
@@ -58,7 +59,7 @@ int* BandOne() {
 GridWarper::GridWarper(GDALDataset& source, const std::string& sourceWkt, GDALDataset& destination,
                        Resampling resampling, int threads)
     : source_(source),
-      reading_(source, ChunkResampler::ThreadsFor(threads)),
+      reading_(source, ThreadsOfRun(threads)),
       destination_(destination), resampling_(resampling), threads_(threads), resampler_(threads) {
     CPLStringList options;
     options.SetNameValue("SRC_SRS", sourceWkt.c_str());

@@ -3,6 +3,7 @@
 #include <cpl_conv.h>
 #include <cpl_multiproc.h>
 #include <cpl_string.h>
+#include <gdal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,21 +37,18 @@ int ThreadsFromGdalSetting() {
 
 int ThreadsOfRun(int threads) { return threads > 0 ? threads : ThreadsFromGdalSetting(); }
 
-WarpResources ChooseWarpResources(const WarpSizes& sizes, const Machine& machine, const UserGdalSettings& user) {
+WarpResources ChooseWarpResources(std::int64_t outputCells, const Machine& machine, const UserGdalSettings& user) {
     WarpResources resources;
-    if (!user.threads) resources.threads = ThreadsFor(sizes.outputCells, machine.cpus);
+    if (!user.threads) resources.threads = ThreadsFor(outputCells, machine.cpus);
     if (!user.blockCache) {
         resources.blockCacheBytes = BlockCacheFor(machine.memoryBytes);
     }
     return resources;
 }
 
-WarpResources PrepareWarpResources(const grid::GridSpec& output, GDALDataset& input) {
-    const WarpSizes sizes{static_cast<std::int64_t>(output.columns) * output.rows,
-                          static_cast<std::int64_t>(input.GetRasterXSize()) * input.GetRasterYSize(),
-                          GDALGetDataTypeSizeBytes(input.GetRasterBand(1)->GetRasterDataType())};
-    const WarpResources resources =
-        ChooseWarpResources(sizes, ThisMachine(), {IsSet("GDAL_NUM_THREADS"), IsSet("GDAL_CACHEMAX")});
+WarpResources PrepareWarpResources(const grid::GridSpec& output) {
+    const WarpResources resources = ChooseWarpResources(static_cast<std::int64_t>(output.columns) * output.rows,
+                                                        ThisMachine(), {IsSet("GDAL_NUM_THREADS"), IsSet("GDAL_CACHEMAX")});
     if (resources.blockCacheBytes) GDALSetCacheMax64(*resources.blockCacheBytes);
     return resources;
 }

@@ -19,23 +19,22 @@ constexpr std::int64_t kGiB = 1LL << 30;
 TEST(WarpResources, ThreadsAndCacheFollowTheGridsAndTheMachine) {
     const struct Case {
         const char* name;
-        std::int64_t outputCells, inputCells;
-        int cellBytes;
+        std::int64_t outputCells;
         Machine machine;
         UserGdalSettings user;
         int threads;
         std::optional<std::int64_t> cache;
     } cases[] = {
-        {"ASmallGridOneThreadAndALittleCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {}, 1, 16 * kMiB},
-        {"AMiddleGridAFewThreads", 2000 * 2000, 2000 * 2000, 4, {15, 24 * kGiB}, {}, 4, 16 * kMiB},
-        {"ALargeGridEveryCore", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {}, 15, 16 * kMiB},
-        {"NoMoreThreadsThanCores", 16000LL * 16000, 16000LL * 16000, 4, {2, 24 * kGiB}, {}, 2, 16 * kMiB},
-        {"AMachineOfLittleMemory", 8000LL * 8000, 8000LL * 8000, 4, {4, 256 * kMiB}, {}, 4, 8 * kMiB},
-        {"TheUsersThreads", 16000LL * 16000, 16000LL * 16000, 4, {15, 24 * kGiB}, {true, false}, 0, 16 * kMiB},
-        {"TheUsersCache", 1000 * 1000, 1000 * 1000, 4, {15, 24 * kGiB}, {false, true}, 1, std::nullopt},
+        {"ASmallGridOneThreadAndALittleCache", 1000 * 1000, {15, 24 * kGiB}, {}, 1, 16 * kMiB},
+        {"AMiddleGridAFewThreads", 2000 * 2000, {15, 24 * kGiB}, {}, 4, 16 * kMiB},
+        {"ALargeGridEveryCore", 16000LL * 16000, {15, 24 * kGiB}, {}, 15, 16 * kMiB},
+        {"NoMoreThreadsThanCores", 16000LL * 16000, {2, 24 * kGiB}, {}, 2, 16 * kMiB},
+        {"AMachineOfLittleMemory", 8000LL * 8000, {4, 256 * kMiB}, {}, 4, 8 * kMiB},
+        {"TheUsersThreads", 16000LL * 16000, {15, 24 * kGiB}, {true, false}, 0, 16 * kMiB},
+        {"TheUsersCache", 1000 * 1000, {15, 24 * kGiB}, {false, true}, 1, std::nullopt},
     };
     for (const Case& c : cases) {
-        const WarpResources chosen = ChooseWarpResources({c.outputCells, c.inputCells, c.cellBytes}, c.machine, c.user);
+        const WarpResources chosen = ChooseWarpResources(c.outputCells, c.machine, c.user);
         EXPECT_EQ(chosen.threads, c.threads) << c.name;
         EXPECT_EQ(chosen.blockCacheBytes, c.cache) << c.name;
     }
@@ -43,24 +42,20 @@ TEST(WarpResources, ThreadsAndCacheFollowTheGridsAndTheMachine) {
 
 // Once set for a run, GDAL's cache is the run's; a cache the user set stays.
 TEST(WarpResources, GdalsCacheIsSetUnlessTheUserSetIt) {
-    GDALAllRegister();
-    GDALDriver* memory = GetGDALDriverManager()->GetDriverByName("MEM");
-    GDALDataset* input = memory->Create("", 100, 100, 1, GDT_Float32, nullptr);
     const grid::GridSpec output{100, 100, 1, 0, 0, grid::CellType::Float};
     GDALSetCacheMax64(300 * kMiB);
     CPLSetConfigOption("GDAL_CACHEMAX", "300");
     CPLSetConfigOption("GDAL_NUM_THREADS", "3");
-    const WarpResources users = PrepareWarpResources(output, *input);
+    const WarpResources users = PrepareWarpResources(output);
     EXPECT_EQ(GDALGetCacheMax64(), 300 * kMiB);
     EXPECT_FALSE(users.blockCacheBytes);
     EXPECT_EQ(users.threads, 0) << "GDAL takes GDAL_NUM_THREADS itself";
     CPLSetConfigOption("GDAL_CACHEMAX", nullptr);
     CPLSetConfigOption("GDAL_NUM_THREADS", nullptr);
-    const WarpResources ours = PrepareWarpResources(output, *input);
+    const WarpResources ours = PrepareWarpResources(output);
     EXPECT_EQ(GDALGetCacheMax64(), kBlockCache);
     EXPECT_EQ(ours.blockCacheBytes, kBlockCache);
     EXPECT_EQ(ours.threads, 1);
-    GDALClose(input);
 }
 
 // The writer takes the run's threads from here too, so GDAL_NUM_THREADS limits
