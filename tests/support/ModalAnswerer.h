@@ -57,7 +57,9 @@ private:
             pointers.push_back(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
         }
         // The same window is handled once; a new one may take its address.
-        QTimer::singleShot(0, [this] { last_ = nullptr; });
+        // Tied to the timer, so that a reset still queued when the answerer
+        // goes does not write into freed memory.
+        QTimer::singleShot(0, &timer_, [this] { last_ = nullptr; });
     }
 
     QTimer timer_;

@@ -78,7 +78,9 @@ private:
         } else if (box != nullptr) {
             box->accept();
         }
-        QTimer::singleShot(0, [this] { last_ = nullptr; });
+        // Tied to the timer: a reset still queued when the answerer goes
+        // must not write into freed memory.
+        QTimer::singleShot(0, &timer_, [this] { last_ = nullptr; });
     }
     void ClickOnIfLeftInactive(QWidget* window) {
         if (window == nullptr || window->isActiveWindow()) {
