@@ -46,9 +46,14 @@ bool CatalogFolderReader::HoldsInfoFolder(const fs::path& folder) {
     }
 }
 
+// A workspace's info folder belongs to its coverages. A name that starts with
+// a dot is hidden as in any file browser: the lock files next to datasets and
+// the folders outputs are being written in, none of which is a dataset.
 bool CatalogFolderReader::IsHidden(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with('.')) return true;
     std::error_code ec;
-    return quarnet::EqualsIgnoreCase(entry.path().filename().string(), "info") && entry.is_directory(ec);
+    return quarnet::EqualsIgnoreCase(name, "info") && entry.is_directory(ec);
 }
 
 CatalogItemKind CatalogFolderReader::KindOfFolder(const fs::path& folder) {

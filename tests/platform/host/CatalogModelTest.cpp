@@ -144,21 +144,20 @@ TEST_F(CatalogModelTest, NamesMatchTheToolsDatasetTypes) {
     EXPECT_EQ(quarnet::GetWorkspaceKind(*NameAt("Zeta")), 0);
 }
 
-// The hidden folder a grid or a coverage is being written in holds what the
-// dataset will, but it is no dataset until it is renamed into place.
-TEST_F(CatalogModelTest, AHiddenFolderIsNoDatasetWhateverItHolds) {
+// What a run leaves next to datasets, a lock file, and the folders outputs
+// are being written in are hidden: none of them is a dataset.
+TEST_F(CatalogModelTest, NamesStartingWithADotAreNotListed) {
     CopyFolder(SampleData() / "grid_abc3x1" / "abc3x1", ws_ / ".abc3x1.partial-42");
     CopyFolder(ws_ / "lines", ws_ / ".lines.partial-42");
+    MakeFile(ws_ / ".abc3x1.lock", "");
+    MakeFile(ws_ / "Zeta" / ".notes", "");
     model_ = std::make_unique<CatalogModel>(Q(ws_));
-    Children expected = {{".abc3x1.partial-42", CatalogItemKind::Folder},
-                         {".lines.partial-42", CatalogItemKind::Folder}};
-    expected.insert(expected.end(), kTopChildren.begin(), kTopChildren.end());
-    EXPECT_EQ(ChildrenOf(Root()), expected);
-    for (const char* hidden : {".abc3x1.partial-42", ".lines.partial-42"}) {
-        const ostrel::NamePtr name = NameAt(hidden);
-        ASSERT_TRUE(name) << hidden;
-        EXPECT_FALSE(quarnet::AllDatasetsMatchTypes({name}, "COVERAGE;GRID")) << hidden;
-    }
+    EXPECT_EQ(ChildrenOf(Root()), kTopChildren);
+    EXPECT_EQ(ChildrenOf(Child(Root(), "Zeta")), (Children{{"nested", CatalogItemKind::Folder}}));
+
+    MakeFile(ws_ / ".lines.lock", "");
+    model_->RefreshAll();
+    EXPECT_EQ(ChildrenOf(Root()), kTopChildren) << "nor after a refresh";
 }
 
 TEST_F(CatalogModelTest, DragCarriesTheNamesAndThePaths) {
