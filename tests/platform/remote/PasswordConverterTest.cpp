@@ -4,6 +4,7 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "platform/remote/RemoteError.h"
@@ -42,7 +43,10 @@ TEST_F(PasswordConverterTest, TheStoredFormHidesTheTokenAndNet2MemGivesItBack) {
     const std::string stored = converter_.Protect(kToken);
     EXPECT_TRUE(PasswordConverter::IsProtected(stored));
     EXPECT_EQ(stored.find(kToken), std::string::npos);
-    EXPECT_EQ(stored.find("eyJ"), std::string::npos) << "no part of the token in clear";
+    // The stored form is random base64 and may hold any short run of the token's letters by chance
+    // ("eyJ" turns up in about 1 run in 1,000); a run of 10 does so in about 1 in 10^13.
+    for (std::size_t at = 0; at + 10 <= std::strlen(kToken); ++at)
+        ASSERT_EQ(stored.find(std::string(kToken).substr(at, 10)), std::string::npos) << "no part of the token in clear";
     EXPECT_EQ(stored.find(Base64(kToken).substr(0, 16)), std::string::npos) << "nor merely encoded";
     EXPECT_NE(converter_.Protect(kToken), stored) << "a fresh nonce each time";
     EXPECT_EQ(converter_.Net2Mem(stored), kToken);
