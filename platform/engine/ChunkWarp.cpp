@@ -74,5 +74,4 @@ bool WarpChunksTwoAtATime(const GDALWarpOptions& options, const std::vector<Warp
     return !failed && !progress.stop;
 }
 
-
 }  // namespace vel

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
-#include <utility>
 
 namespace vel {
 namespace {
@@ -33,21 +32,6 @@ bool ReadWhole(int file, void* into, std::size_t bytes, off_t at) {
     }
     return true;
 }
-
-class File {
-public:
-    explicit File(int descriptor) : descriptor_(descriptor) {}
-    ~File() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    int Get() const { return descriptor_; }
-    int Release() { return std::exchange(descriptor_, -1); }
-
-private:
-    int descriptor_;
-};
 
 // GDAL opens a grid's file by its exact name, then with the name upper-cased.
 int OpenGridFile(const std::filesystem::path& grid, const std::string& name) {
@@ -90,7 +74,7 @@ bool ReadIndex(int file, std::vector<std::uint32_t>& words) {
 }  // namespace
 
 std::unique_ptr<FloatGridTiles> FloatGridTiles::Open(const std::filesystem::path& grid, int columns, int rows) {
-    const File header(OpenGridFile(grid, "hdr.adf"));
+    const FileDescriptor header(OpenGridFile(grid, "hdr.adf"));
     std::uint8_t bytes[kHeaderBytes];
     if (header.Get() < 0 || !ReadWhole(header.Get(), bytes, sizeof bytes, 0)) return nullptr;
     if (static_cast<int>(BigEndian32(bytes + 16)) != kFloatingPoint) return nullptr;
@@ -114,26 +98,18 @@ std::unique_ptr<FloatGridTiles> FloatGridTiles::Open(const std::filesystem::path
     std::unique_ptr<FloatGridTiles> tiles(new FloatGridTiles(g));
     for (int tileRow = 0; tileRow < g.tilesDown; ++tileRow) {
         for (int tileColumn = 0; tileColumn < g.tilesAcross; ++tileColumn) {
-            Tile tile;
             const std::string base = TileBaseName(tileColumn, tileRow);
-            File data(OpenGridFile(grid, base + ".adf"));
-            const File index(OpenGridFile(grid, base + "x.adf"));
+            Tile tile{FileDescriptor(OpenGridFile(grid, base + ".adf")), {}};
+            const FileDescriptor index(OpenGridFile(grid, base + "x.adf"));
             std::vector<std::uint32_t> words;
-            if (data.Get() >= 0) {
+            if (tile.data.Get() >= 0) {
                 if (index.Get() < 0 || !ReadIndex(index.Get(), words)) return nullptr;
                 for (std::size_t i = 0; i + 1 < words.size(); i += 2) tile.index.push_back({words[i], words[i + 1]});
-                tile.data = data.Release();
             }
             tiles->tiles_.push_back(std::move(tile));
         }
     }
     return tiles;
-}
-
-FloatGridTiles::~FloatGridTiles() {
-    for (const Tile& tile : tiles_) {
-        if (tile.data >= 0) ::close(tile.data);
-    }
 }
 
 bool FloatGridTiles::ReadWindow(int left, int top, int width, int height, void* data, std::ptrdiff_t pixelSpacing,
@@ -161,7 +137,7 @@ bool FloatGridTiles::ReadBlockInto(int blockColumn, int blockRow, int left, int 
     const Geometry& g = geometry_;
     const Tile& tile = tiles_[static_cast<std::size_t>(blockRow / g.blocksDown) * g.tilesAcross +
                               blockColumn / g.blocksAcross];
-    if (tile.data < 0) return false;  // GDAL warns of a missing tile
+    if (tile.data.Get() < 0) return false;  // GDAL warns of a missing tile
     const std::size_t k = static_cast<std::size_t>(blockColumn % g.blocksAcross) +
                           static_cast<std::size_t>(blockRow % g.blocksDown) * g.blocksAcross;
     const std::size_t cells = static_cast<std::size_t>(g.blockWidth) * g.blockHeight;
@@ -170,7 +146,7 @@ bool FloatGridTiles::ReadBlockInto(int blockColumn, int blockRow, int left, int 
         const Block& block = tile.index[k];
         if (static_cast<std::size_t>(block.sizeWords) * 2 < cells * 4) return false;
         payload.resize(2 + static_cast<std::size_t>(block.sizeWords) * 2);
-        if (!ReadWhole(tile.data, payload.data(), payload.size(), static_cast<off_t>(block.offsetWords) * 2)) {
+        if (!ReadWhole(tile.data.Get(), payload.data(), payload.size(), static_cast<off_t>(block.offsetWords) * 2)) {
             return false;
         }
         if (((payload[0] << 8) | payload[1]) != static_cast<int>(block.sizeWords)) return false;

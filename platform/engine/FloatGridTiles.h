@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FileDescriptor.h"
+
 namespace vel {
 
 class FloatGridTiles {
@@ -24,7 +26,6 @@ public:
     // None for a grid that is not floating point or whose header or tile
     // indexes cannot be read.
     static std::unique_ptr<FloatGridTiles> Open(const std::filesystem::path& grid, int columns, int rows);
-    ~FloatGridTiles();
     FloatGridTiles(const FloatGridTiles&) = delete;
     FloatGridTiles& operator=(const FloatGridTiles&) = delete;
 
@@ -39,7 +40,7 @@ private:
         std::uint32_t sizeWords = 0;
     };
     struct Tile {
-        int data = -1;  // the data file, -1 when missing
+        FileDescriptor data;  // the data file, none when missing
         std::vector<Block> index;
     };
     struct Geometry {

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/FileDescriptor.h"
 #include "platform/engine/info/InfoRecords.h"
 
 namespace vel::info {
@@ -24,21 +25,6 @@ namespace fs = std::filesystem;
 [[noreturn]] void Fail(const std::string& what, const fs::path& path) {
     throw EngineError(what + " " + path.string() + ": " + std::strerror(errno));
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 std::string UpperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });

@@ -13,7 +13,8 @@
 
 #include "platform/engine/FloatGridTiles.h"
 #include "platform/engine/GdalHandles.h"
-#include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/grid/GridSpec.h"
+#include "tests/platform/engine/GeneratedGrid.h"
 #include "tests/support/TempDir.h"
 
 namespace vel {
@@ -24,26 +25,18 @@ namespace fs = std::filesystem;
 constexpr int kColumns = 2500;  // two tiles across, the second partly filled
 constexpr int kRows = 2300;     // two tiles down
 
+// Whole blocks and single cells without data, among varied values.
+bool WithoutData(int row, int column) {
+    return (row >= 600 && row < 700 && column < 1300) || (row * 7 + column) % 101 == 0;
+}
+
 fs::path WriteGrid(const fs::path& folder, grid::CellType type) {
-    const grid::GridSpec spec{kColumns, kRows, 10, 500000, 4500000, type};
-    grid::GridWriter writer(folder, spec);
-    std::vector<float> floats(kColumns);
-    std::vector<std::int32_t> integers(kColumns);
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            // Whole blocks and single cells without data, among varied values.
-            const bool none = (row >= 600 && row < 700 && column < 1300) || (row * 7 + column) % 101 == 0;
-            floats[column] = none ? grid::kFloatNoData : std::sin(row * 0.01f) * 1000.0f + column * 0.25f;
-            integers[column] = none ? grid::kIntegerNoData : row - column;
-        }
-        if (type == grid::CellType::Float) {
-            writer.WriteRows(1, floats.data());
-        } else {
-            writer.WriteRows(1, integers.data());
-        }
-    }
-    writer.Finish();
-    return folder;
+    return testing::WriteGeneratedGrid(
+        folder, {kColumns, kRows, 10, 500000, 4500000, type},
+        [](int row, int column) {
+            return WithoutData(row, column) ? grid::kFloatNoData : std::sin(row * 0.01f) * 1000.0f + column * 0.25f;
+        },
+        [](int row, int column) { return WithoutData(row, column) ? grid::kIntegerNoData : row - column; });
 }
 
 std::vector<float> GdalWindow(const fs::path& grid, int left, int top, int width, int height) {

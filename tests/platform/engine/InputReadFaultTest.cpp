@@ -21,8 +21,9 @@
 #include "platform/engine/GridProjector.h"
 #include "platform/engine/GridRequest.h"
 #include "platform/engine/MessageList.h"
-#include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/grid/GridSpec.h"
 #include "tests/platform/engine/EngineLineTest.h"
+#include "tests/platform/engine/GeneratedGrid.h"
 
 namespace vel {
 namespace {
@@ -34,23 +35,10 @@ constexpr int kColumns = 2100;
 constexpr int kRows = 40;
 
 fs::path MakeTwoTileGrid(const fs::path& folder, grid::CellType type) {
-    const grid::GridSpec spec{kColumns, kRows, 30, 400000, 4500000, type};
-    grid::GridWriter writer(folder, spec);
-    std::vector<float> floats(kColumns);
-    std::vector<std::int32_t> integers(kColumns);
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            floats[static_cast<std::size_t>(c)] = static_cast<float>(r) + c * 0.01f;
-            integers[static_cast<std::size_t>(c)] = (r + c) % 100;
-        }
-        if (type == grid::CellType::Float) {
-            writer.WriteRows(1, floats.data());
-        } else {
-            writer.WriteRows(1, integers.data());
-        }
-    }
-    writer.Finish();
-    return folder;
+    return testing::WriteGeneratedGrid(
+        folder, {kColumns, kRows, 30, 400000, 4500000, type},
+        [](int row, int column) { return static_cast<float>(row) + column * 0.01f; },
+        [](int row, int column) { return (row + column) % 100; });
 }
 
 using Damage = std::function<void(const fs::path& grid)>;
