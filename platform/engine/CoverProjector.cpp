@@ -14,12 +14,11 @@
 #include "platform/engine/CoverTransform.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/FileSystemDiskSync.h"
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/OutputPath.h"
 #include "platform/engine/PartialFolder.h"
-#include "platform/engine/SignalDeferral.h"
-#include "platform/engine/TreeRemoval.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordFileReader.h"
@@ -144,22 +143,21 @@ std::vector<coverage::TableCopy> TablesOf(const coverage::CoverageFolder& input,
 }
 
 // The folder goes into place inside the registration, just before the new
-// arc.dir, and no termination signal comes between: a reader finds the
-// coverage and its tables together or neither.
+// arc.dir: a reader finds the coverage and its tables together or neither.
+// The files reach the disk first, while a termination signal still ends
+// the run at once.
 void CommitAndRegister(PartialFolder& partial, const fs::path& output, const std::vector<coverage::TableCopy>& tables) {
     std::vector<info::ExternalTable> definitions;
     for (const coverage::TableCopy& table : tables) definitions.push_back(table.Output());
-    SignalDeferral deferral;
-    bool committed = false;
+    const FileSystemDiskSync disk;
+    partial.Flush(output, disk);
     try {
-        info::InfoFolder(output.parent_path()).Register(definitions, {}, [&] {
-            partial.CommitAs(output);
-            committed = true;
-        });
+        info::InfoFolder(output.parent_path()).Register(definitions, {}, [&] { partial.MoveIntoPlace(output); });
     } catch (...) {
-        if (committed) RemoveTreeSignalSafe(output.c_str());
+        partial.Withdraw();
         throw;
     }
+    partial.FlushOutputFolder(disk);
 }
 
 // The coverage's bounds as its BND data file holds them; empty when it has none.
@@ -232,7 +230,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     PartialFolder partial(output);
     std::optional<CoverProjection> projection;
     {
-        coverage::CoverageWriter writer(partial.Path(), precision);
+        coverage::CoverageWriter writer(partial.Folder(), precision);
         writer.SetProjectionText(prj::PrjAdfText(sections.output));
         projection.emplace(input, TablesOf(input, output, precision, out), transform, writer);
         projection->Run();

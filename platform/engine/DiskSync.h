@@ -10,9 +10,9 @@ namespace vel {
 class DiskSync {
 public:
     virtual ~DiskSync() = default;
-    // Flushes a regular file's data or a folder's entries to the disk.
-    // Raises EngineError naming the path when the system cannot.
-    virtual void Flush(const std::filesystem::path& path) const = 0;
+    // Flushes an open regular file's data or folder's entries to the disk.
+    // Raises EngineError naming shownAs when the system cannot.
+    virtual void Flush(int fd, const std::filesystem::path& shownAs) const = 0;
 };
 
 }  // namespace vel

@@ -11,15 +11,10 @@
 
 namespace vel {
 
-void FileSystemDiskSync::Flush(const std::filesystem::path& path) const {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    int error = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        if (::fsync(fd) != 0) error = errno;
-        ::close(fd);
-    }
+void FileSystemDiskSync::Flush(int fd, const std::filesystem::path& shownAs) const {
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
     if (error == 0 || error == EINVAL) return;
-    throw EngineError("cannot flush " + path.string() + " to the disk: " + std::strerror(error));
+    throw EngineError("cannot flush " + shownAs.string() + " to the disk: " + std::strerror(error));
 }
 
 }  // namespace vel

@@ -8,7 +8,7 @@ namespace vel {
 
 class FileSystemDiskSync : public DiskSync {
 public:
-    void Flush(const std::filesystem::path& path) const override;
+    void Flush(int fd, const std::filesystem::path& shownAs) const override;
 };
 
 }  // namespace vel

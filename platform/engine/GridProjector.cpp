@@ -142,7 +142,7 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     std::optional<std::size_t> valueTableRows;
     {
         const WarpResources resources = PrepareWarpResources(plan.spec);
-        grid::GridWriter writer(partial.Path(), plan.spec);
+        grid::GridWriter writer(partial.Folder(), plan.spec);
         // The writer keeps to the warp's threads, so a run limited to a node's
         // CPUs does not start an encoder for every CPU of the machine.
         writer.SetEncodingThreads(ThreadsOfRun(resources.threads));

@@ -1,6 +1,8 @@
 #include "platform/engine/PartialFolderRegistry.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,8 +18,13 @@ enum SlotState : int { kFree, kFilling, kReady };
 struct Slot {
     std::atomic<int> state{kFree};
     char path[PATH_MAX] = {};
+    std::atomic<int> handle{-1};
+    std::atomic<dev_t> device{0};
+    std::atomic<ino_t> inode{0};
 };
-static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only use lock-free atomics");
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<dev_t>::is_always_lock_free &&
+                  std::atomic<ino_t>::is_always_lock_free,
+              "a signal handler may only use lock-free atomics");
 
 Slot slots[PartialFolderRegistry::kSlots];
 
@@ -50,6 +57,31 @@ bool NamesOwnPartial(const char* path) {
     return pid == ::getpid();
 }
 
+bool SameFolder(const struct stat& status, dev_t device, ino_t inode) {
+    return S_ISDIR(status.st_mode) && status.st_dev == device && status.st_ino == inode;
+}
+
+// The handle is checked to be the folder registered with it, in case the
+// handler read a slot as it was dropped and the number was reused since.
+void RemoveThroughHandle(const Slot& slot, int handle) {
+    const dev_t device = slot.device.load(std::memory_order_acquire);
+    const ino_t inode = slot.inode.load(std::memory_order_acquire);
+    struct stat status {};
+    if (::fstat(handle, &status) != 0 || !SameFolder(status, device, inode)) return;
+    RemoveTreeContentsSignalSafe(handle);
+    const int named = ::openat(AT_FDCWD, slot.path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (named < 0) return;
+    const bool stillOurs = ::fstat(named, &status) == 0 && SameFolder(status, device, inode);
+    ::close(named);
+    if (stillOurs) ::unlinkat(AT_FDCWD, slot.path, AT_REMOVEDIR);
+}
+
+bool OwnedByThisUser(const char* path) {
+    struct stat status {};
+    return ::fstatat(AT_FDCWD, path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid();
+}
+
 }  // namespace
 
 int PartialFolderRegistry::Add(const std::filesystem::path& folder) {
@@ -65,14 +97,26 @@ int PartialFolderRegistry::Add(const std::filesystem::path& folder) {
     return kNone;
 }
 
+void PartialFolderRegistry::SetHandle(int slot, int folderFd) {
+    struct stat status {};
+    if (slot < 0 || slot >= kSlots || ::fstat(folderFd, &status) != 0) return;
+    slots[slot].device.store(status.st_dev, std::memory_order_release);
+    slots[slot].inode.store(status.st_ino, std::memory_order_release);
+    slots[slot].handle.store(folderFd, std::memory_order_release);
+}
+
 void PartialFolderRegistry::Drop(int slot) {
-    if (slot >= 0 && slot < kSlots) slots[slot].state.store(kFree, std::memory_order_release);
+    if (slot < 0 || slot >= kSlots) return;
+    slots[slot].handle.store(-1, std::memory_order_release);
+    slots[slot].state.store(kFree, std::memory_order_release);
 }
 
 void PartialFolderRegistry::RemoveAll() noexcept {
     for (Slot& slot : slots) {
-        if (slot.state.load(std::memory_order_acquire) != kReady) continue;
-        if (NamesOwnPartial(slot.path)) RemoveTreeSignalSafe(slot.path);
+        if (slot.state.load(std::memory_order_acquire) != kReady || !NamesOwnPartial(slot.path)) continue;
+        const int handle = slot.handle.load(std::memory_order_acquire);
+        if (handle >= 0) RemoveThroughHandle(slot, handle);
+        else if (OwnedByThisUser(slot.path)) RemoveTreeSignalSafe(slot.path);  // at most just made
     }
 }
 

@@ -17,6 +17,11 @@ public:
     // every slot is taken or the path does not fit. A folder left out is
     // still cleared by the next run in its folder, once this process is gone.
     static int Add(const std::filesystem::path& folder);
+    // The folder, once made, by the handle it is written through: its
+    // contents are removed through the handle (wherever another user may
+    // have moved it) and its name only while it still names that folder.
+    // The handle must stay open until Drop.
+    static void SetHandle(int slot, int folderFd);
     // Forgets a folder once it is renamed into place or removed.
     static void Drop(int slot);
     // Async-signal-safe: removes every registered folder that is still there.

@@ -62,6 +62,13 @@ bool RemoveContents(int folder, int depth) {
 
 }  // namespace
 
+bool RemoveTreeContentsSignalSafe(int folder) noexcept {
+    const int savedErrno = errno;
+    const bool emptied = RemoveContents(folder, kMaxDepth);
+    errno = savedErrno;
+    return emptied;
+}
+
 bool RemoveTreeSignalSafe(const char* path) noexcept {
     const int savedErrno = errno;
     bool removed = false;

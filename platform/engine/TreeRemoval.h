@@ -8,5 +8,7 @@ namespace vel {
 // path is absolute. True when nothing is left of it (also when there was
 // nothing); false when an entry could not be removed. errno is kept.
 bool RemoveTreeSignalSafe(const char* path) noexcept;
+// Everything inside the open folder, which stays. True when it is empty.
+bool RemoveTreeContentsSignalSafe(int folder) noexcept;
 
 }  // namespace vel

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/files/FolderHandle.h"
 
 namespace vel::adf {
 namespace {
@@ -16,10 +17,12 @@ constexpr std::uint64_t kWriteBackBytes = 8 << 20;
 
 }  // namespace
 
-OutputFile::OutputFile(std::filesystem::path path) : path_(std::move(path)) {
+OutputFile::OutputFile(const files::FolderHandle& folder, const std::string& name) : path_(folder.Path() / name) {
+    FileDescriptor fd = folder.CreateFile(name);
     errno = 0;
-    file_ = std::fopen(path_.c_str(), "wb");
+    file_ = ::fdopen(fd.Get(), "wb");
     if (file_ == nullptr) Fail("cannot create");
+    fd.Release();
 }
 
 OutputFile::~OutputFile() {

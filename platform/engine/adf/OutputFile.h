@@ -9,13 +9,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
+
+namespace vel::files {
+class FolderHandle;
+}
 
 namespace vel::adf {
 
 class OutputFile {
 public:
-    // Creates the file, replacing one of the same name.
-    explicit OutputFile(std::filesystem::path path);
+    // Creates the file name in folder, which must not hold that name yet
+    // (nor a link of it).
+    OutputFile(const files::FolderHandle& folder, const std::string& name);
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;

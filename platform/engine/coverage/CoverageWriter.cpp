@@ -1,11 +1,17 @@
 #include "platform/engine/coverage/CoverageWriter.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <map>
 #include <optional>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/files/InputFile.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileWriter.h"
 #include "platform/engine/adf/OutputFile.h"
@@ -53,24 +59,25 @@ std::string LowerCase(std::string text) {
     return text;
 }
 
-fs::path CreateCoverageFolder(fs::path folder) {
-    if (folder.filename().empty()) folder = folder.parent_path();  // a trailing separator
-    std::error_code ec;
-    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) {
-        throw EngineError("cannot create coverage folder " + folder.string() + ": folder " + parent.string() +
-                          " does not exist");
-    }
-    if (!fs::create_directory(folder, ec)) {
-        throw EngineError(ec ? "cannot create coverage folder " + folder.string() + ": " + ec.message()
-                             : "coverage folder " + folder.string() + " already exists");
-    }
-    return folder;
+void WriteWholeFile(const files::FolderHandle& folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+    adf::OutputFile file(folder, name);
+    file.Append(bytes);
+    file.Close();
 }
 
-void WriteWholeFile(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    adf::OutputFile file(path);
-    file.Append(bytes);
+// A file of the input, which may lie in a folder others can write: never
+// through a link, never a FIFO, and the copy a new file of this user's.
+void CopyWholeFile(const fs::path& from, const files::FolderHandle& folder, const std::string& name) {
+    const FileDescriptor source = files::OpenInputFile(from, files::Links::Refused);
+    adf::OutputFile file(folder, name);
+    std::vector<std::uint8_t> buffer(1u << 16);
+    for (;;) {
+        const ssize_t got = ::read(source.Get(), buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw EngineError("cannot read " + from.string() + ": " + std::strerror(errno));
+        if (got == 0) break;
+        file.Append(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(got)));
+    }
     file.Close();
 }
 
@@ -80,7 +87,9 @@ std::string BoundsFileName(Precision precision) { return precision == Precision:
 std::string TicsFileName(Precision precision) { return precision == Precision::Single ? "tic.adf" : "dbltic.adf"; }
 
 struct CoverageWriter::State {
-    fs::path folder;
+    explicit State(files::FolderHandle made) : folder(std::move(made)) {}
+
+    files::FolderHandle folder;
     Precision precision = Precision::Single;
     // Open record files by their main file's name.
     std::map<std::string, std::unique_ptr<RecordFileWriter>> files;
@@ -93,7 +102,7 @@ struct CoverageWriter::State {
     bool finished = false;
     bool failed = false;
 
-    std::string Where() const { return "coverage " + folder.string(); }
+    std::string Where() const { return "coverage " + folder.Path().string(); }
 
     void CheckUsable() const {
         if (finished) throw EngineError(Where() + " is already finished");
@@ -116,9 +125,9 @@ struct CoverageWriter::State {
         const std::string name = base + "." + kind.extension;
         auto found = files.find(name);
         if (found != files.end()) return *found->second;
-        std::optional<fs::path> index;
-        if (kind.indexExtension != nullptr) index = folder / (indexBase + "." + kind.indexExtension);
-        auto writer = std::make_unique<RecordFileWriter>(folder / name, index, HeaderOf(kind, precision));
+        std::optional<std::string> index;
+        if (kind.indexExtension != nullptr) index = indexBase + "." + kind.indexExtension;
+        auto writer = std::make_unique<RecordFileWriter>(folder, name, index, HeaderOf(kind, precision));
         return *files.emplace(name, std::move(writer)).first->second;
     }
 
@@ -135,20 +144,23 @@ struct CoverageWriter::State {
         // The boundary file last of all: a folder is taken for a coverage once it has tics and bounds.
         for (const std::string& name : {TicsFileName(precision), BoundsFileName(precision)}) {
             const auto found = lastTables.find(name);
-            if (found != lastTables.end()) WriteWholeFile(folder / name, found->second);
+            if (found != lastTables.end()) WriteWholeFile(folder, name, found->second);
         }
     }
 };
 
-CoverageWriter::CoverageWriter(fs::path folder, Precision precision) : state_(std::make_unique<State>()) {
-    state_->folder = CreateCoverageFolder(std::move(folder));
+CoverageWriter::CoverageWriter(const fs::path& folder, Precision precision)
+    : CoverageWriter(files::MakeDatasetFolder(folder, "coverage"), precision) {}
+
+CoverageWriter::CoverageWriter(files::FolderHandle folder, Precision precision)
+    : state_(std::make_unique<State>(std::move(folder))) {
     state_->precision = precision;
 }
 
 CoverageWriter::~CoverageWriter() = default;
 
 Precision CoverageWriter::OutputPrecision() const { return state_->precision; }
-const fs::path& CoverageWriter::Folder() const { return state_->folder; }
+const fs::path& CoverageWriter::Folder() const { return state_->folder.Path(); }
 
 void CoverageWriter::WriteArc(const ArcRecord& arc) {
     state_->Guarded([&] {
@@ -210,7 +222,7 @@ void CoverageWriter::WriteTolerances(const std::vector<ToleranceRecord>& toleran
             EncodeTolerance(tolerance, state_->precision, state_->record);
             file.insert(file.end(), state_->record.begin(), state_->record.end());
         }
-        WriteWholeFile(state_->folder / (state_->precision == Precision::Single ? "tol.adf" : "par.adf"), file);
+        WriteWholeFile(state_->folder, state_->precision == Precision::Single ? "tol.adf" : "par.adf", file);
     });
 }
 
@@ -225,7 +237,7 @@ void CoverageWriter::AppendTableRecord(const std::string& fileName, std::span<co
         }
         auto found = state_->tables.find(name);
         if (found == state_->tables.end()) {
-            found = state_->tables.emplace(name, std::make_unique<adf::OutputFile>(state_->folder / name)).first;
+            found = state_->tables.emplace(name, std::make_unique<adf::OutputFile>(state_->folder, name)).first;
         }
         found->second->Append(record);
     });
@@ -234,9 +246,7 @@ void CoverageWriter::AppendTableRecord(const std::string& fileName, std::span<co
 void CoverageWriter::CopyFile(const fs::path& from, const std::string& fileName) {
     state_->Guarded([&] {
         state_->CheckName(fileName, "a coverage file");
-        std::error_code ec;
-        fs::copy_file(from, state_->folder / fileName, ec);
-        if (ec) throw EngineError("cannot copy " + from.string() + " into " + state_->Where() + ": " + ec.message());
+        CopyWholeFile(from, state_->folder, fileName);
     });
 }
 
@@ -251,7 +261,7 @@ void CoverageWriter::Finish() {
         for (auto& [name, file] : state_->tables) file->Close();
         if (state_->projectionText) {
             const std::string& text = *state_->projectionText;
-            WriteWholeFile(state_->folder / "prj.adf",
+            WriteWholeFile(state_->folder, "prj.adf",
                            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         }
         state_->WriteLast();

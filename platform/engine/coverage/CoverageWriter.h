@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/engine/coverage/CoverageRecords.h"
+#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/coverage/CoverageTypes.h"
 
 namespace vel::coverage {
@@ -24,7 +25,9 @@ class CoverageWriter {
 public:
     // Creates folder, which must not exist yet (its parent must). Raises
     // vel::EngineError when it cannot.
-    CoverageWriter(std::filesystem::path folder, Precision precision);
+    CoverageWriter(const std::filesystem::path& folder, Precision precision);
+    // Writes into a new, empty folder already made.
+    CoverageWriter(files::FolderHandle folder, Precision precision);
     ~CoverageWriter();
     CoverageWriter(const CoverageWriter&) = delete;
     CoverageWriter& operator=(const CoverageWriter&) = delete;
@@ -44,7 +47,8 @@ public:
     void WriteTolerances(const std::vector<ToleranceRecord>& tolerances);
     // The next record of a table's data file (no header), by its file name.
     void AppendTableRecord(const std::string& fileName, std::span<const std::uint8_t> record);
-    // A file of the coverage that no record of the layout describes (log.adf...), copied whole.
+    // A file of the coverage that no record of the layout describes (log.adf...), copied whole;
+    // from must be a regular file, not a link.
     void CopyFile(const std::filesystem::path& from, const std::string& fileName);
     void SetProjectionText(std::string prjAdfText);
 

@@ -20,11 +20,12 @@ std::int32_t Words(std::uint64_t bytes) { return static_cast<std::int32_t>(bytes
 
 }  // namespace
 
-RecordFileWriter::RecordFileWriter(fs::path main, std::optional<fs::path> index, adf::FileHeader header)
-    : main_(std::make_unique<adf::OutputFile>(std::move(main))), header_(header) {
+RecordFileWriter::RecordFileWriter(const files::FolderHandle& folder, const std::string& main,
+                                   const std::optional<std::string>& index, adf::FileHeader header)
+    : main_(std::make_unique<adf::OutputFile>(folder, main)), header_(header) {
     main_->Append(header_.Encode());
     if (index) {
-        index_ = std::make_unique<adf::OutputFile>(std::move(*index));
+        index_ = std::make_unique<adf::OutputFile>(folder, *index);
         index_->Append(header_.Encode());
     }
     buffer_.reserve(kBufferBytes);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/engine/adf/FileHeader.h"
@@ -18,8 +19,10 @@ namespace vel::coverage {
 
 class RecordFileWriter {
 public:
-    // index: the index file's path, or none for a file without one.
-    RecordFileWriter(std::filesystem::path main, std::optional<std::filesystem::path> index, adf::FileHeader header);
+    // Both files are made in folder; index: the index file's name, or none
+    // for a file without one.
+    RecordFileWriter(const files::FolderHandle& folder, const std::string& main, const std::optional<std::string>& index,
+                     adf::FileHeader header);
     ~RecordFileWriter();
     RecordFileWriter(const RecordFileWriter&) = delete;
     RecordFileWriter& operator=(const RecordFileWriter&) = delete;

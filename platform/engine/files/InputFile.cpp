@@ -73,6 +73,13 @@ FileDescriptor OpenInputFileIfAny(const fs::path& path, Links links) {
     return Checked(fd, path);
 }
 
+FileDescriptor OpenInputFileAtIfAny(int folder, const std::string& name, const fs::path& shownAs, Links links) {
+    const int fd = ::openat(folder, name.c_str(), FlagsFor(links));
+    if (fd < 0 && errno == ENOENT) return FileDescriptor();
+    if (fd < 0) OpenFailed(errno, shownAs, links);
+    return Checked(fd, shownAs);
+}
+
 std::string ReadAll(const FileDescriptor& file, const fs::path& shownAs, std::size_t largest) {
     struct stat status {};
     if (::fstat(file.Get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > largest) {

@@ -25,6 +25,8 @@ FileDescriptor OpenInputFile(const std::filesystem::path& path, Links links);
 FileDescriptor OpenInputFileAt(int folder, const std::string& name, const std::filesystem::path& shownAs, Links links);
 // Like OpenInputFile, but a file that does not exist gives no descriptor (-1).
 FileDescriptor OpenInputFileIfAny(const std::filesystem::path& path, Links links);
+FileDescriptor OpenInputFileAtIfAny(int folder, const std::string& name, const std::filesystem::path& shownAs,
+                                    Links links);
 
 // The whole file, refused when it holds more than largest bytes (also when it
 // grew past that while read): "PATH is too large: ...".

@@ -21,8 +21,8 @@ constexpr std::int32_t kFloatCellType = 2;
 // Integer blocks carry a block type code; float blocks are raw either way.
 constexpr std::int32_t kCompressedBlocks = 0;
 
-void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    OutputFile file(path);
+void WriteFile(const files::FolderHandle& folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+    OutputFile file(folder, name);
     file.Append(bytes);
     file.Close();
 }
@@ -38,17 +38,17 @@ Bounds BoundsOf(const GridSpec& spec) {
 }
 
 // The bounds and statistics files are four big-endian doubles each.
-void WriteFourDoubles(const std::filesystem::path& path, std::array<double, 4> values) {
+void WriteFourDoubles(const files::FolderHandle& folder, const std::string& name, std::array<double, 4> values) {
     std::array<std::uint8_t, 4 * sizeof(double)> file{};
     static_assert(file.size() == kBoundsFileBytes && file.size() == kStatisticsFileBytes);
     std::span<std::uint8_t> bytes(file);
     for (std::size_t i = 0; i < values.size(); ++i) PutBigEndian(bytes, 8 * i, values[i]);
-    WriteFile(path, file);
+    WriteFile(folder, name, file);
 }
 
 }  // namespace
 
-void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) {
+void WriteHeaderFile(const files::FolderHandle& folder, const GridSpec& spec) {
     std::array<std::uint8_t, kHeaderFileBytes> header{};
     std::span<std::uint8_t> bytes(header);
     std::memcpy(header.data(), "GRID1.2", 8);  // with its terminating zero
@@ -70,20 +70,20 @@ void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec) 
     PutBigEndian(bytes, 296, std::int32_t{kBlockWidth});
     PutBigEndian(bytes, 300, std::int32_t{1});
     PutBigEndian(bytes, 304, std::int32_t{kBlockHeight});
-    WriteFile(folder / "hdr.adf", header);
+    WriteFile(folder, "hdr.adf", header);
 }
 
-void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec) {
+void WriteBoundsFile(const files::FolderHandle& folder, const GridSpec& spec) {
     const Bounds bounds = BoundsOf(spec);
-    WriteFourDoubles(folder / "dblbnd.adf", {bounds.left, bounds.bottom, bounds.right, bounds.top});
+    WriteFourDoubles(folder, "dblbnd.adf", {bounds.left, bounds.bottom, bounds.right, bounds.top});
 }
 
-void WriteStatisticsFile(const std::filesystem::path& folder, const GridSummary& summary) {
-    WriteFourDoubles(folder / "sta.adf", {summary.minimum, summary.maximum, summary.mean, summary.standardDeviation});
+void WriteStatisticsFile(const files::FolderHandle& folder, const GridSummary& summary) {
+    WriteFourDoubles(folder, "sta.adf", {summary.minimum, summary.maximum, summary.mean, summary.standardDeviation});
 }
 
-void WriteProjectionFile(const std::filesystem::path& folder, const std::string& text) {
-    WriteFile(folder / "prj.adf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+void WriteProjectionFile(const files::FolderHandle& folder, const std::string& text) {
+    WriteFile(folder, "prj.adf", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace vel::grid

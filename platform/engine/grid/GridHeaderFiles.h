@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridStatistics.h"
 
@@ -16,9 +17,9 @@ inline constexpr std::size_t kHeaderFileBytes = 308;
 inline constexpr std::size_t kBoundsFileBytes = 32;
 inline constexpr std::size_t kStatisticsFileBytes = 32;
 
-void WriteHeaderFile(const std::filesystem::path& folder, const GridSpec& spec);
-void WriteBoundsFile(const std::filesystem::path& folder, const GridSpec& spec);
-void WriteStatisticsFile(const std::filesystem::path& folder, const GridSummary& summary);
-void WriteProjectionFile(const std::filesystem::path& folder, const std::string& text);
+void WriteHeaderFile(const files::FolderHandle& folder, const GridSpec& spec);
+void WriteBoundsFile(const files::FolderHandle& folder, const GridSpec& spec);
+void WriteStatisticsFile(const files::FolderHandle& folder, const GridSummary& summary);
+void WriteProjectionFile(const files::FolderHandle& folder, const std::string& text);
 
 }  // namespace vel::grid

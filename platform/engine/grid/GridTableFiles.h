@@ -6,13 +6,14 @@
 #include <span>
 #include <string>
 
+#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/grid/ColourMap.h"
 #include "platform/engine/grid/ValueCounts.h"
 
 namespace vel::grid {
 
-void WriteValueTableFile(const std::filesystem::path& folder, std::span<const ValueCount> values);
+void WriteValueTableFile(const files::FolderHandle& folder, std::span<const ValueCount> values);
 // Named after the grid (its final name, which the folder being written may not have yet).
-void WriteColourMapFile(const std::filesystem::path& folder, const std::string& gridName, const ColourMap& colours);
+void WriteColourMapFile(const files::FolderHandle& folder, const std::string& gridName, const ColourMap& colours);
 
 }  // namespace vel::grid

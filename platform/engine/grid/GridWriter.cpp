@@ -47,28 +47,14 @@ void CheckSpec(const fs::path& folder, const GridSpec& spec) {
     }
 }
 
-// The folder must be new, so that nothing of an older grid survives in it.
-fs::path CreateGridFolder(fs::path folder) {
-    if (folder.filename().empty()) folder = folder.parent_path();  // a trailing separator
-    std::error_code ec;
-    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
-    if (!fs::is_directory(parent, ec)) {
-        throw EngineError("cannot create grid folder " + folder.string() + ": folder " + parent.string() +
-                          " does not exist");
-    }
-    if (!fs::create_directory(folder, ec)) {
-        throw EngineError(ec ? "cannot create grid folder " + folder.string() + ": " + ec.message()
-                             : "grid folder " + folder.string() + " already exists");
-    }
-    return folder;
-}
-
 }  // namespace
 
 // Rows gather in a strip as they arrive; the whole block rows of each call
 // go on to the workers when it returns, or as soon as a strip is full.
 struct GridWriter::State {
-    fs::path folder;
+    explicit State(files::FolderHandle made) : folder(std::move(made)) {}
+
+    files::FolderHandle folder;
     GridSpec spec;
     std::optional<std::string> projectionText;
     std::optional<std::pair<std::string, ColourMap>> colourMap;  // grid name, colours
@@ -82,7 +68,7 @@ struct GridWriter::State {
     bool finished = false;
     bool failed = false;
 
-    std::string Where() const { return "grid " + folder.string(); }
+    std::string Where() const { return "grid " + folder.Path().string(); }
 
     void CheckUsable() const {
         if (finished) throw EngineError(Where() + " is already finished");
@@ -193,9 +179,13 @@ struct GridWriter::State {
     }
 };
 
-GridWriter::GridWriter(std::filesystem::path folder, const GridSpec& spec) : state_(std::make_unique<State>()) {
-    CheckSpec(folder, spec);
-    state_->folder = CreateGridFolder(std::move(folder));
+// The folder must be new, so that nothing of an older grid survives in it.
+GridWriter::GridWriter(const std::filesystem::path& folder, const GridSpec& spec)
+    : GridWriter((CheckSpec(folder, spec), files::MakeDatasetFolder(folder, "grid")), spec) {}
+
+GridWriter::GridWriter(files::FolderHandle folder, const GridSpec& spec) {
+    CheckSpec(folder.Path(), spec);
+    state_ = std::make_unique<State>(std::move(folder));
     state_->spec = spec;
 }
 

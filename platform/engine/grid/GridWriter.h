@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/grid/ColourMap.h"
 #include "platform/engine/grid/GridSpec.h"
 
@@ -23,7 +24,10 @@ class GridWriter {
 public:
     // Creates folder, which must not exist yet (its parent must). Raises
     // vel::EngineError when it cannot, or when the GridSpec is not a valid grid.
-    GridWriter(std::filesystem::path folder, const GridSpec& spec);
+    GridWriter(const std::filesystem::path& folder, const GridSpec& spec);
+    // Writes into a new, empty folder already made (every file is made
+    // relative to it, whatever happens to its name meanwhile).
+    GridWriter(files::FolderHandle folder, const GridSpec& spec);
     // A writer dropped before Finish writes the rows already on their way to
     // the tiles, and no header: the folder is no readable grid.
     ~GridWriter();

@@ -36,8 +36,8 @@ int BaseStripsFor(const GridSpec& spec, int stripRows, int workers) {
 
 }  // namespace
 
-StripPipeline::StripPipeline(std::filesystem::path folder, const GridSpec& spec, int threads, bool countValues)
-    : folder_(std::move(folder)),
+StripPipeline::StripPipeline(const files::FolderHandle& folder, const GridSpec& spec, int threads, bool countValues)
+    : folder_(folder),
       spec_(spec),
       stripRows_(StripRowsFor(spec)),
       baseStrips_(BaseStripsFor(spec, stripRows_, WorkersFor(spec, stripRows_, threads))),

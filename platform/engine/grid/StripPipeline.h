@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridStatistics.h"
 #include "platform/engine/grid/GridStrip.h"
@@ -31,7 +32,7 @@ namespace vel::grid {
 class StripPipeline {
 public:
     // At most threads workers (at least one); countValues gathers the value counts.
-    StripPipeline(std::filesystem::path folder, const GridSpec& spec, int threads, bool countValues);
+    StripPipeline(const files::FolderHandle& folder, const GridSpec& spec, int threads, bool countValues);
     // Waits for the strips handed over (writing them unless a failure came
     // first), then ends the workers. The tiles are left as they are.
     ~StripPipeline();
@@ -76,7 +77,7 @@ private:
     void Fail(std::exception_ptr failure);
     bool Failed() const;
 
-    const std::filesystem::path folder_;
+    const files::FolderHandle& folder_;
     const GridSpec spec_;
     const int stripRows_;
     const int baseStrips_;

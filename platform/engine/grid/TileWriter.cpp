@@ -34,8 +34,8 @@ std::array<std::uint8_t, 4> LengthWords(std::uint64_t fileBytes) {
 
 }  // namespace
 
-TileWriter::TileWriter(const std::filesystem::path& folder, const std::string& baseName)
-    : data_(folder / (baseName + ".adf")), indexPath_(folder / (baseName + "x.adf")) {
+TileWriter::TileWriter(const files::FolderHandle& folder, const std::string& baseName)
+    : data_(folder, baseName + ".adf"), folder_(folder), indexName_(baseName + "x.adf") {
     data_.Append(FileHeader(0));  // the length is known only on Close
 }
 
@@ -66,7 +66,7 @@ void TileWriter::Close() {
         AppendBigEndian(index, entry.offsetWords);
         AppendBigEndian(index, entry.sizeWords);
     }
-    OutputFile indexFile(indexPath_);
+    OutputFile indexFile(folder_, indexName_);
     indexFile.Append(index);
     indexFile.Close();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/adf/OutputFile.h"
+#include "platform/engine/files/FolderHandle.h"
 
 namespace vel::grid {
 
@@ -23,7 +24,7 @@ public:
     static constexpr std::size_t kIndexEntryBytes = 8;
 
     // Creates <folder>/<baseName>.adf; the index <baseName>x.adf follows on Close.
-    TileWriter(const std::filesystem::path& folder, const std::string& baseName);
+    TileWriter(const files::FolderHandle& folder, const std::string& baseName);
 
     // The next blocks in block order, already framed: each payload after its
     // 16-bit size word, payloadWords[i] the size of the i-th payload in
@@ -40,7 +41,8 @@ private:
     };
 
     adf::OutputFile data_;
-    std::filesystem::path indexPath_;
+    const files::FolderHandle& folder_;
+    std::string indexName_;
     std::vector<IndexEntry> entries_;
 };
 

@@ -5,7 +5,9 @@
 // it at the same moment, so a registration holds an exclusive lock on the
 // info folder from reading arc.dir until it has replaced it (a new arc.dir is
 // written beside it and renamed, so no reader or killed run ever meets a
-// half-written one).
+// half-written one). Every file is opened through the folder's handle and
+// never through a link; a registration that a kill interrupted is settled
+// by the next one (InterruptedRegistration.h).
 
 #include <filesystem>
 #include <functional>
@@ -31,12 +33,14 @@ public:
     // named in retire deleted. A table's .nit and .dat are in place before
     // its record becomes visible. Raises EngineError naming the table or file.
     // beforeReplacing runs with the lock held, everything but arc.dir
-    // written, just before the new arc.dir is put in place: an output folder
-    // renamed there becomes visible together with its tables.
+    // in place and termination signals held back, just before the new
+    // arc.dir is put in place: an output folder renamed there becomes
+    // visible together with its tables. It must not wait (no flush, no lock).
     void Register(std::span<const ExternalTable> tables, const std::vector<std::string>& retire = {},
                   const std::function<void()>& beforeReplacing = {});
 
 private:
+    std::filesystem::path workspace_;
     std::filesystem::path path_;
 };
 

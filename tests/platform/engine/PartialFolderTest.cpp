@@ -41,7 +41,7 @@ public:
     };
     explicit RecordingDiskSync(fs::path output, std::function<void(const fs::path&)> hook = {})
         : output_(std::move(output)), hook_(std::move(hook)) {}
-    void Flush(const fs::path& path) const override {
+    void Flush(int, const fs::path& path) const override {
         flushes.push_back({path, fs::exists(output_ / "hdr.adf")});
         if (hook_) std::exchange(hook_, {})(path);
     }
@@ -53,13 +53,13 @@ private:
 };
 
 // A small finished grid in the partial folder.
-void WriteGrid(const fs::path& folder) {
+void WriteGrid(files::FolderHandle folder) {
     grid::GridSpec spec;
     spec.columns = spec.rows = 20;
     spec.cellSize = 10;
     spec.left = 1000;
     spec.top = 2000;
-    grid::GridWriter writer(folder, spec);
+    grid::GridWriter writer(std::move(folder), spec);
     writer.SetProjectionText("Projection    UTM\n");
     const std::vector<float> row(20, 2.5f);
     for (int r = 0; r < spec.rows; ++r) writer.WriteRows(1, row.data());
@@ -85,7 +85,7 @@ TEST_F(PartialFolderTest, EveryFileAndTheFolderAreFlushedBeforeTheRenameAndThePa
     RecordingDiskSync disk(output);
     {
         PartialFolder partial(output);
-        WriteGrid(partial.Path());
+        WriteGrid(partial.Folder());
         partial.CommitAs(output, disk);
         const auto& flushes = disk.flushes;
         ASSERT_GE(flushes.size(), 3u);
@@ -131,7 +131,7 @@ TEST_F(PartialFolderTest, ACommitThatCannotCompleteLeavesTheOutputsNameAsItWasAn
         std::string failure;
         {
             PartialFolder partial(output);
-            WriteGrid(partial.Path());
+            WriteGrid(partial.Folder());
             try {
                 partial.CommitAs(output, disk);
             } catch (const EngineError& e) {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/engine/files/FolderHandle.h"
 #include "tests/support/TempDir.h"
 
 namespace vel::adf {
@@ -20,7 +21,7 @@ TEST(OutputFile, AFileWrittenBackAsItGrowsReadsBackAsWritten) {
     const auto path = dir / "tile.adf";
     std::vector<std::uint8_t> expected;
     {
-        OutputFile file(path);
+        OutputFile file(files::FolderHandle::Open(dir.Path()), "tile.adf");
         std::vector<std::uint8_t> piece(3 << 20);  // several write-backs, the last one partial
         for (int n = 0; n < 7; ++n) {
             for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<std::uint8_t>(i * 7 + n);

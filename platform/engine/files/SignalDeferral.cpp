@@ -1,10 +1,10 @@
-#include "platform/engine/SignalDeferral.h"
+#include "platform/engine/files/SignalDeferral.h"
 
 #include <pthread.h>
 
 #include <initializer_list>
 
-namespace vel {
+namespace vel::files {
 
 SignalDeferral::SignalDeferral() {
     sigset_t deferred;
@@ -15,4 +15,4 @@ SignalDeferral::SignalDeferral() {
 
 SignalDeferral::~SignalDeferral() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
-}  // namespace vel
+}  // namespace vel::files

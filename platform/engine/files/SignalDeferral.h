@@ -6,7 +6,7 @@
 
 #include <signal.h>
 
-namespace vel {
+namespace vel::files {
 
 class SignalDeferral {
 public:
@@ -19,4 +19,4 @@ private:
     sigset_t previous_;
 };
 
-}  // namespace vel
+}  // namespace vel::files
