@@ -2,15 +2,24 @@
 // HTTP for the remote components, on libcurl: one request at a time, TLS
 // peers and host names always checked (against the system's certificate
 // authorities or a request's own), no redirects followed, nothing logged.
-// Headers may carry secrets, so no error text ever holds one.
+// Headers may carry secrets, so no error text ever holds one. A server is
+// not trusted to end its answer: the answer's size, the exchange's time and
+// the time without a byte either way are bounded, and the exchange ends
+// with a fault naming the server past any of them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zandrel::remote {
 
-// How a request failed before an HTTP answer came back.
-enum class TransportFault { None, BadAddress, HostNotFound, NotListening, TimedOut, Tls, Broken };
+// The most an answer's body may hold. Far above any answer of a Slurm REST
+// daemon, the job list of a busy cluster included; an endless answer stops
+// here rather than filling the memory of the process (a host desktop app).
+inline constexpr std::size_t kLargestAnswerBytes = std::size_t{64} << 20;
+
+// How a request failed before a whole HTTP answer came back.
+enum class TransportFault { None, BadAddress, HostNotFound, NotListening, TimedOut, Tls, TooLarge, Broken };
 
 struct HttpRequest {
     std::string method = "GET";
@@ -25,14 +34,15 @@ struct HttpRequest {
 
 struct HttpReply {
     TransportFault fault = TransportFault::None;
-    std::string faultText;  // libcurl's words for the fault
+    std::string faultText;  // libcurl's words for the fault, or ours naming the server
     long status = 0;        // the HTTP status, when an answer came
     std::string body;
 };
 
 struct HttpTimeouts {
     long connectSeconds = 10;
-    long totalSeconds = 60;
+    long totalSeconds = 60;  // the whole exchange, however steadily the server sends; 0: no bound
+    long idleSeconds = 30;   // with not a byte sent or received; 0: no bound
 };
 
 class HttpClient {

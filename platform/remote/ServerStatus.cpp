@@ -12,6 +12,7 @@ int OfTransport(TransportFault fault) {
         case TransportFault::NotListening: return kNotRunning;
         case TransportFault::TimedOut: return kNoAnswer;
         case TransportFault::Tls: return kConnectionRefused;
+        case TransportFault::TooLarge:
         case TransportFault::Broken: return kNotSent;
     }
     return kNotSent;

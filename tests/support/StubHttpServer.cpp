@@ -1,9 +1,11 @@
 #include "tests/support/StubHttpServer.h"
 
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace quarnet::testing {
@@ -15,6 +17,25 @@ std::size_t ContentLength(const std::string& head) {
         if (at != std::string::npos) return std::stoul(head.substr(at + std::string(name).size()));
     }
     return 0;
+}
+
+// False once the client is gone: a closed connection is no signal to the tests.
+bool SendAll(int connection, const std::string& bytes) {
+    for (std::size_t sent = 0; sent < bytes.size();) {
+        const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Until the client closes the connection (or the server stops).
+void WaitForClose(int connection, const std::atomic<bool>& stopping) {
+    char byte = 0;
+    pollfd waiting{connection, POLLIN, 0};
+    while (!stopping) {
+        if (::poll(&waiting, 1, 100) > 0 && ::recv(connection, &byte, 1, 0) <= 0) return;
+    }
 }
 
 }  // namespace
@@ -34,6 +55,7 @@ StubHttpServer::StubHttpServer() {
 }
 
 StubHttpServer::~StubHttpServer() {
+    stopping_ = true;
     ::shutdown(listener_, SHUT_RDWR);
     ::close(listener_);
     thread_.join();
@@ -43,6 +65,13 @@ void StubHttpServer::Answer(int status, std::string body) {
     std::lock_guard<std::mutex> lock(mutex_);
     status_ = status;
     body_ = std::move(body);
+    kind_ = StubBody::Whole;
+}
+
+void StubHttpServer::AnswerAs(StubBody kind, int status) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    status_ = status;
+    kind_ = kind;
 }
 
 std::vector<StubRequest> StubHttpServer::Received() const {
@@ -83,16 +112,37 @@ void StubHttpServer::Handle(int connection) {
         request.body.append(chunk, static_cast<std::size_t>(n));
     }
     std::string answer;
+    StubBody kind = StubBody::Whole;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         received_.push_back(request);
-        answer = "HTTP/1.1 " + std::to_string(status_) + " Stub\r\nContent-Type: application/json\r\nContent-Length: " +
-                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_;
+        kind = kind_;
+        const std::string declared = kind == StubBody::Whole  ? std::to_string(body_.size())
+                                     : kind == StubBody::Stall ? "1000"
+                                                               : "";
+        answer = "HTTP/1.1 " + std::to_string(status_) + " Stub\r\nContent-Type: application/json\r\n" +
+                 (declared.empty() ? "" : "Content-Length: " + declared + "\r\n") + "Connection: close\r\n\r\n" +
+                 (kind == StubBody::Whole ? body_ : "");
     }
-    for (std::size_t sent = 0; sent < answer.size();) {
-        const ssize_t n = ::write(connection, answer.data() + sent, answer.size() - sent);
-        if (n <= 0) return;
-        sent += static_cast<std::size_t>(n);
+    if (SendAll(connection, answer)) SendBody(connection, kind);
+}
+
+void StubHttpServer::SendBody(int connection, StubBody kind) {
+    switch (kind) {
+        case StubBody::Whole: return;
+        case StubBody::Endless: {
+            const std::string jobs(64 * 1024, ' ');
+            if (!SendAll(connection, "{\"jobs\":[")) return;
+            while (!stopping_ && SendAll(connection, jobs)) {
+            }
+            return;
+        }
+        case StubBody::Trickle:
+            while (!stopping_ && SendAll(connection, " ")) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return;
+        case StubBody::Stall:
+            if (SendAll(connection, "{")) WaitForClose(connection, stopping_);
+            return;
     }
 }
 

@@ -11,6 +11,7 @@
 namespace zandrel::remote {
 namespace {
 
+using quarnet::testing::StubBody;
 using quarnet::testing::StubHttpServer;
 
 std::string Base64Url(const std::string& bytes) {
@@ -74,6 +75,30 @@ TEST_F(SlurmRestApiTest, EachShapeOfAnAnswerGivesItsStatus) {
         const SlurmAnswer answer = SlurmRestApi({server_.Url(), "ana", token_}, http_).Submit({{"script", "#!/bin/bash\n"}});
         EXPECT_EQ(answer.status, c.status) << c.name;
         EXPECT_EQ(answer.reason, c.reason) << c.name;
+    }
+}
+
+// An answer that does not end is none: cut off, with the status of its
+// fault and a reason that names the server. Only the bound a case is about
+// is near.
+TEST_F(SlurmRestApiTest, AnAnswerThatDoesNotEndGivesAReasonNamingTheServer) {
+    const struct {
+        const char* name;
+        StubBody body;
+        HttpTimeouts timeouts;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"endless", StubBody::Endless, {600, 600, 600}, status::kNotSent,
+         "the answer of the server " + server_.Url() + " is too large"},
+        {"stalled", StubBody::Stall, {600, 600, 1}, status::kNoAnswer, "the server " + server_.Url() + " took too long"},
+    };
+    for (const auto& c : cases) {
+        server_.AnswerAs(c.body);
+        const HttpClient http(c.timeouts);
+        const SlurmAnswer answer = SlurmRestApi({server_.Url(), "ana", token_}, http).Job(42);
+        EXPECT_EQ(answer.status, c.status) << c.name;
+        EXPECT_EQ(answer.reason.rfind(c.reason, 0), 0u) << c.name << ": " << answer.reason;
     }
 }
 
