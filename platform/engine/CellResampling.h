@@ -47,6 +47,10 @@ struct FilterWindow {
     int radiusY = 1;
     int firstX = -1;
     int firstY = -1;
+    // GDAL's kernel adds every cell of the window, those of weight 0 too: a
+    // NaN or infinite one among them makes the sum NaN. Over finite cells
+    // they add nothing, and are left out.
+    bool addsZeroWeights = false;
 };
 
 inline FilterWindow WindowOf(bool cubic, double scaleX, double scaleY) {
@@ -204,12 +208,13 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
     double weightsX[kWidestFilterWindow];
     const int count = lastI - firstI + 1;
     FillWeights<Weight>(weightsX, count, firstI, deltaX, window.scaleX);
-    // The window is wider than the filter's reach: cells of weight 0 add
-    // nothing to the sums, so they are left out.
+    // The window is wider than the filter's reach.
     int low = 0;
     int high = count - 1;
-    while (low < high && weightsX[low] == 0.0) ++low;
-    while (high > low && weightsX[high] == 0.0) --high;
+    if (!window.addsZeroWeights) {
+        while (low < high && weightsX[low] == 0.0) ++low;
+        while (high > low && weightsX[high] == 0.0) --high;
+    }
 
     double weightsY[kWidestFilterWindow];
     const int rows = lastJ - firstJ + 1;
@@ -226,7 +231,7 @@ bool Filtered(const SourceCells<T>& source, const FilterWindow& window, double x
     double weight = 0.0;
     for (int r = 0; r < rows; ++r) {
         const double weightY = weightsY[r];
-        if (weightY == 0.0) continue;
+        if (weightY == 0.0 && !window.addsZeroWeights) continue;
         const std::ptrdiff_t rowOffset = offset + static_cast<std::ptrdiff_t>(firstJ + r) * source.columns + firstI;
         double rowSum = 0.0;
         double rowWeight = 0.0;

@@ -343,8 +343,13 @@ void ChunkResampler::MaskDestinationForGdal(GDALWarpKernel& kernel) {
 }
 
 bool ChunkResampler::Resample(GDALWarpKernel& kernel) {
-    const std::optional<ChunkPlan> plan = PlanOf(kernel, makesMasks_);
+    std::optional<ChunkPlan> plan = PlanOf(kernel, makesMasks_);
     if (!plan || original_ == nullptr) return false;
+    if (plan->rule == CellRule::Filtered && kernel.eWorkingDataType == GDT_Float32) {
+        const std::int64_t cells = static_cast<std::int64_t>(kernel.nSrcXSize) * kernel.nSrcYSize;
+        plan->window.addsZeroWeights =
+            AnyNonFiniteCell(reinterpret_cast<const float*>(kernel.papabySrcImage[0]), cells, pool_);
+    }
     const RowsFunction rows = RowsFunctionOf(kernel.eWorkingDataType);
     const double* noData = makesMasks_ ? &destinationNoData_ : kernel.padfDstNoDataReal;
     const int tasks = std::min(kernel.nDstYSize, pool_.MaxThreads() * 4);

@@ -72,7 +72,29 @@ bool MarkAll(const T* cells, std::int64_t count, const Test& test, std::uint32_t
     return anyInvalid;
 }
 
+bool AnyNonFiniteIn(const float* cells, std::int64_t from, std::int64_t to) {
+    bool any = false;
+    for (std::int64_t i = from; i < to; ++i) any |= !std::isfinite(cells[i]);
+    return any;
+}
+
 }  // namespace
+
+bool AnyNonFiniteCell(const float* cells, std::int64_t count, grid::WorkerPool& pool) {
+    const std::int64_t tasks = (count + kCellsPerTask - 1) / kCellsPerTask;
+    if (tasks <= 1) return AnyNonFiniteIn(cells, 0, count);
+    std::atomic<bool> any{false};
+    std::latch done(tasks);
+    for (std::int64_t task = 0; task < tasks; ++task) {
+        pool.Submit([&, task](int) {
+            const std::int64_t from = task * kCellsPerTask;
+            if (!any && AnyNonFiniteIn(cells, from, std::min(count, from + kCellsPerTask))) any = true;
+            done.count_down();
+        });
+    }
+    done.wait();
+    return any;
+}
 
 bool MarkNoDataCells(GDALDataType type, const void* cells, std::int64_t count, double noData, std::uint32_t* mask,
                      grid::WorkerPool& pool) {

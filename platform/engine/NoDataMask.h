@@ -20,4 +20,8 @@ class WorkerPool;
 bool MarkNoDataCells(GDALDataType type, const void* cells, std::int64_t count, double noData, std::uint32_t* mask,
                      grid::WorkerPool& pool);
 
+// Whether any of count float cells is NaN or infinite, which GDAL's kernel
+// takes for valid cells like any other.
+bool AnyNonFiniteCell(const float* cells, std::int64_t count, grid::WorkerPool& pool);
+
 }  // namespace vel

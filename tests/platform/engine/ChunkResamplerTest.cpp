@@ -186,6 +186,74 @@ TEST_F(ChunkResamplerTest, EveryCellEqualsGdalsKernelToTheBit) {
     }
 }
 
+// A float source whose cells hold NaN, +inf and -inf among valid and no-data
+// cells: scattered, in a patch, and along a row and a column.
+DatasetPtr SourceWithNonFiniteCells(bool noDataCells) {
+    const CellTypeCase& cells = kCellTypes[3];
+    DatasetPtr grid = Source(cells, noDataCells);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values(static_cast<std::size_t>(kColumns) * kRows);
+    GDALRasterBand& band = *grid->GetRasterBand(1);
+    EXPECT_EQ(band.RasterIO(GF_Read, 0, 0, kColumns, kRows, values.data(), kColumns, kRows, GDT_Float32, 0, 0, nullptr),
+              CE_None);
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            float& value = values[static_cast<std::size_t>(row) * kColumns + column];
+            const int scattered = (row * 7 + column * 13) % 53;
+            if (scattered == 0 || (row >= 150 && row < 156 && column >= 20 && column < 30)) value = nan;
+            if (scattered == 9 || column == 180) value = inf;
+            if (scattered == 31 || row == 40) value = -inf;
+        }
+    }
+    EXPECT_EQ(band.RasterIO(GF_Write, 0, 0, kColumns, kRows, values.data(), kColumns, kRows, GDT_Float32, 0, 0, nullptr),
+              CE_None);
+    return grid;
+}
+
+std::size_t NotANumberCells(const std::vector<GByte>& bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < bytes.size(); at += sizeof(float)) {
+        float value = 0;
+        std::memcpy(&value, &bytes[at], sizeof value);
+        count += std::isnan(value) ? 1 : 0;
+    }
+    return count;
+}
+
+// NaN and infinite cells are valid cells to GDAL's kernel: they spread through
+// the sums (an infinite cell of weight 0 makes a NaN), and the kernel's
+// fallbacks meet them as GDAL's does.
+TEST_F(ChunkResamplerTest, NotANumberAndInfiniteCellsResampleAsInGdalsKernel) {
+    const CellTypeCase& cells = kCellTypes[3];
+    const double cellFactors[] = {0.5, 1.0, 1.3, 2.0};
+    for (const bool noDataCells : {false, true}) {
+        DatasetPtr source = SourceWithNonFiniteCells(noDataCells);
+        for (const Resampling method : {Resampling::Nearest, Resampling::Bilinear, Resampling::Cubic}) {
+            for (const double factor : cellFactors) {
+                SCOPED_TRACE(std::string(MethodName(method)) + ", cells x" + std::to_string(factor) +
+                             (noDataCells ? ", with no-data cells" : ""));
+                const Warped theirs = Warp(*source, cells, factor, method, false);
+                const Warped ours = Warp(*source, cells, factor, method, true);
+                EXPECT_GT(ours.resampledHere, 0) << "every chunk was left to GDAL";
+                EXPECT_GT(NotANumberCells(theirs.cells), 0u);
+                ASSERT_EQ(ours.cells.size(), theirs.cells.size());
+                std::size_t different = 0, first = 0;
+                for (std::size_t at = 0; at < ours.cells.size(); at += sizeof(float)) {
+                    float a = 0, b = 0;
+                    std::memcpy(&a, &ours.cells[at], sizeof a);
+                    std::memcpy(&b, &theirs.cells[at], sizeof b);
+                    // Which NaN a sum of several yields depends on the order the compiler adds them in.
+                    const bool same = std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+                    if (!same && different++ == 0) first = at / sizeof(float);
+                }
+                EXPECT_EQ(different, 0u) << "of " << ours.cells.size() / sizeof(float) << " cells, the first cell "
+                                         << first;
+            }
+        }
+    }
+}
+
 // The chunks GDAL's kernel reports warping, in its debug messages.
 class KernelChunks {
 public:
