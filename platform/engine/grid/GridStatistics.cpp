@@ -7,9 +7,9 @@
 namespace vel::grid {
 
 std::optional<double> FirstValidValue(std::span<const float> cells) {
-    // The layout has no NaN: a float cell that is not a number has no data.
+    // An infinite shift would make every finite cell's sum infinite or NaN.
     const auto found =
-        std::find_if(cells.begin(), cells.end(), [](float cell) { return cell != kFloatNoData && !std::isnan(cell); });
+        std::find_if(cells.begin(), cells.end(), [](float cell) { return cell != kFloatNoData && std::isfinite(cell); });
     if (found == cells.end()) return std::nullopt;
     return *found;
 }
@@ -42,7 +42,9 @@ GridSummary GridStatistics::Summarize() const {
     if (count_ == 0) return summary;
     const auto n = static_cast<long double>(count_);
     const long double meanShifted = sum_ / n;
-    const long double variance = std::max<long double>(0, sumOfSquares_ / n - meanShifted * meanShifted);
+    // Rounding may take a tiny variance below 0; infinite cells leave it NaN, as GDAL's statistics do.
+    const long double difference = sumOfSquares_ / n - meanShifted * meanShifted;
+    const long double variance = difference < 0 ? 0 : difference;
     summary.minimum = minimum_;
     summary.maximum = maximum_;
     summary.mean = static_cast<double>(shift_ + meanShifted);

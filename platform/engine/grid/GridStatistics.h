@@ -1,9 +1,12 @@
 #pragma once
 // Minimum, maximum, mean and population standard deviation of the valid cells
-// of a grid. Each row is summed on its own, left to right, by whichever
-// thread encodes it; the rows' totals are then added in row order. Both
-// orders are fixed, so the statistics of the same cells are the same to the
-// last bit however the work was spread.
+// of a grid. NaN cells are left out, as GDAL's statistics leave them out;
+// infinite cells count, so the mean of a grid that holds some is infinite
+// (NaN when it holds both) and its standard deviation NaN. Each row is
+// summed on its own, left to right, by whichever thread encodes it; the
+// rows' totals are then added in row order. Both orders are fixed, so the
+// statistics of the same cells are the same to the last bit however the
+// work was spread.
 
 #include <algorithm>
 #include <cstdint>
@@ -24,8 +27,8 @@ struct GridSummary {
 
 // The totals of one row, its cells added left to right (in one or several
 // pieces). Sums are taken of value - shift, with the same shift for the whole
-// grid (its first valid value), which keeps the sum of squares accurate when
-// the values lie far from zero.
+// grid (its first finite valid value), which keeps the sum of squares
+// accurate when the values lie far from zero.
 class RowStatistics {
 public:
     explicit RowStatistics(double shift = 0) : shift_(shift) {}
@@ -53,8 +56,8 @@ private:
     double sumOfSquares_ = 0;
 };
 
-// The shift of a grid: its first valid cell, row by row; none while every
-// cell seen has no data.
+// The shift of a grid: its first finite valid cell, row by row; none while
+// every cell seen has no data or is infinite.
 std::optional<double> FirstValidValue(std::span<const float> cells);
 std::optional<double> FirstValidValue(std::span<const std::int32_t> cells);
 

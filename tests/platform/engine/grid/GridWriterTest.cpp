@@ -301,6 +301,40 @@ TEST(GridWriterTest, StatisticsCoverValidCellsOnly) {
     }
 }
 
+// Infinite cells are valid cells, to GDAL as to the statistics: the minimum
+// and maximum are GDAL's, the mean is what the sum of the cells makes it, and
+// the spread of cells that reach infinity is no number. An infinite first
+// cell must not spoil the sums of the finite ones after it.
+TEST(GridWriterTest, StatisticsOfInfiniteCellsAreThoseOfTheirValues) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<float> cells;
+        std::array<double, 4> expected;  // NaN: must be NaN
+    };
+    const Case cases[] = {
+        {"+inf first", {inf, 1, kFloatNoData, 3}, {1, inf, inf, nan}},
+        {"-inf among finite cells", {2, -inf, 4, 6}, {-inf, 6, -inf, nan}},
+        {"both infinities", {1, -inf, inf, 2}, {-inf, inf, nan, nan}},
+        {"only +inf", {inf, kFloatNoData, inf, kFloatNoData}, {inf, inf, inf, nan}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        WriteGrid(temp / "grid", GridSpec{2, 2, 1, 0, 2, CellType::Float}, c.cells, {1});
+        const std::array<double, 4> written = ReadStatisticsFile(temp / "grid");
+        const char* names[] = {"minimum", "maximum", "mean", "standard deviation"};
+        for (std::size_t v = 0; v < written.size(); ++v) {
+            if (std::isnan(c.expected[v])) EXPECT_TRUE(std::isnan(written[v])) << names[v] << ": " << written[v];
+            else EXPECT_EQ(written[v], c.expected[v]) << names[v];
+        }
+        const GdalGrid read = ReadWithGdal(temp / "grid");
+        EXPECT_EQ(read.minimum, c.expected[0]);
+        EXPECT_EQ(read.maximum, c.expected[1]);
+    }
+}
+
 // GDAL never reads cells outside the grid, so only the file shows how they are stored.
 TEST(GridWriterTest, EdgeBlockCellsOutsideTheGridAreStoredAsNoData) {
     TempDir temp;
