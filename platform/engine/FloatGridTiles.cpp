@@ -33,13 +33,23 @@ bool ReadWhole(int file, void* into, std::size_t bytes, off_t at) {
     return true;
 }
 
+// A grid's own file, never through a link nor waiting on a FIFO put there
+// since the grid's files were checked; -1 for anything but a regular file.
+int OpenRegularFile(const std::filesystem::path& path) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (file < 0 || (::fstat(file, &status) == 0 && S_ISREG(status.st_mode))) return file;
+    ::close(file);
+    return -1;
+}
+
 // GDAL opens a grid's file by its exact name, then with the name upper-cased.
 int OpenGridFile(const std::filesystem::path& grid, const std::string& name) {
-    int file = ::open((grid / name).c_str(), O_RDONLY | O_CLOEXEC);
+    int file = OpenRegularFile(grid / name);
     if (file >= 0) return file;
     std::string upper = name;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return ::open((grid / upper).c_str(), O_RDONLY | O_CLOEXEC);
+    return OpenRegularFile(grid / upper);
 }
 
 std::string TileBaseName(int tileColumn, int tileRow) {

@@ -59,6 +59,7 @@ void PrepareGdal() {
 DatasetPtr OpenInput(const std::string& path, GdalErrorCapture& errors) {
     std::error_code ec;
     if (!fs::is_directory(path, ec)) throw EngineError("Project: the input grid " + path + " does not exist.");
+    CheckInputGridFiles(path);
     DatasetPtr dataset(GDALDataset::FromHandle(GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr,
                                                           nullptr, nullptr)));
     if (!dataset || dataset->GetRasterCount() < 1) {

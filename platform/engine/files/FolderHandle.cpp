@@ -44,8 +44,11 @@ FolderHandle FolderHandle::OpenChild(const FolderHandle& parent, const std::stri
         Fail("cannot create the folder", path, errno);
     }
     FileDescriptor fd(::openat(parent.Fd(), name.c_str(), kFolderFlags | O_NOFOLLOW));
-    if (!fd.IsOpen() && errno == ELOOP) throw EngineError("the folder " + path.string() + " is a link, which is not followed");
-    if (!fd.IsOpen() && errno == ENOTDIR) throw EngineError("the folder " + path.string() + " is not a folder");
+    if (!fd.IsOpen() && (errno == ELOOP || errno == ENOTDIR)) {
+        struct stat status {};
+        const bool link = ::fstatat(parent.Fd(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+        throw EngineError("the folder " + path.string() + (link ? " is a link, which is not followed" : " is not a folder"));
+    }
     if (!fd.IsOpen()) Fail("cannot open the folder", path, errno);
     return FolderHandle(std::move(fd), path);
 }

@@ -36,9 +36,7 @@ std::optional<fs::path> FindPrjAdf(const fs::path& dataset) {
 }
 
 std::string ReadPrjAdfText(const fs::path& prjAdf) {
-    std::error_code ec;
-    if (!fs::is_regular_file(prjAdf, ec)) throw EngineError(prjAdf.string() + " is not a file");
-    return ReadProjectionText(prjAdf, prjAdf.string());
+    return ReadProjectionText(prjAdf, prjAdf.string(), false);
 }
 
 bool IsWellKnownTextForm(const std::string& text) {

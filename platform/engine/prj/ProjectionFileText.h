@@ -7,9 +7,10 @@
 
 namespace vel::prj {
 
-// Raises EngineError when the file cannot be read or is too large; its text
-// begins with `named` (e.g. "Projection file /a.prj") and ends without a full
-// stop, for the caller to quote it.
-std::string ReadProjectionText(const std::filesystem::path& path, const std::string& named);
+// Raises EngineError when the file cannot be read, is no regular file (a
+// FIFO is refused, never waited on) or is too large; its text begins with
+// `named` (e.g. "Projection file /a.prj") and ends without a full stop, for
+// the caller to quote it. A dataset's prj.adf is read without following a link.
+std::string ReadProjectionText(const std::filesystem::path& path, const std::string& named, bool followLinks = true);
 
 }  // namespace vel::prj

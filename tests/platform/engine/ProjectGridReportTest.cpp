@@ -199,7 +199,7 @@ TEST_F(ProjectGridReportTest, APrjAdfThatCannotBeReadIsNotComparedAndSaysSo) {
     } cases[] = {
         {"an unknown projection", "Projection    MYSTERY\nParameters\n", "the projection MYSTERY is not known"},
         {"an empty file", " \n", "it is empty"},
-        {"a folder", "/", "is not a file"},
+        {"a folder", "/", "is not a regular file but a folder"},
         {"an unknown keyword", UtmPrjAdf(13, "Colour        BLUE\n"), "the subcommand COLOUR is not known"},
         {"a file larger than a projection file", UtmPrjAdf(14, "") + std::string(2 << 20, '\n'),
          "is too large: it holds " + std::to_string(UtmPrjAdf(14, "").size() + (2 << 20)) + " bytes"},

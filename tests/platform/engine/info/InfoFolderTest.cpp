@@ -1,6 +1,7 @@
 #include "platform/engine/info/InfoFolder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -176,6 +177,67 @@ TEST(InfoFolderTest, TwoProcessesRegisteringAtOnceBothEndUpReadable) {
     }
     for (const auto& [name, counts] : expected) EXPECT_EQ(ReadValueTableWithGdal(temp / name), counts) << name;
     EXPECT_EQ(ReadFile(temp / "info" / "arc.dir").size(), 2 * kGridsEach * 380u);
+}
+
+// ---------------------------------------------------------------- killed in the commit
+
+// The hidden files of an info folder: what a commit writes before it is done.
+std::vector<std::string> HiddenIn(const fs::path& info) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(info)) {
+        if (entry.path().filename().string()[0] == '.') names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A child process registers the grid's value table and is killed inside the
+// commit: once its grid, built as a hidden folder, is renamed into place, or
+// just before. The next registration in that workspace must leave the grid
+// and its table together, or neither, and no file of the killed run.
+TEST(InfoFolderTest, ARegistrationKilledInItsCommitIsSettledByTheNextOne) {
+    const struct {
+        const char* name;
+        bool renamedBeforeTheKill;
+    } cases[] = {{"killed after its dataset was put in place", true}, {"killed before", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir temp;
+        const std::vector<std::int32_t> cells = {3, 3, 8};
+        const fs::path built = MakeGrid(temp.Path(), ".g.partial", cells);
+        MakeGrid(temp.Path(), "other", {1});
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                const ExternalTable table[] = {ValueTable("g", 2)};
+                InfoFolder(temp.Path()).Register(table, {}, [&] {
+                    if (c.renamedBeforeTheKill) fs::rename(built, temp / "g");
+                    ::kill(::getpid(), SIGKILL);  // no handler, no deferral holds it back
+                });
+            } catch (...) {
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        ASSERT_FALSE(HiddenIn(temp / "info").empty()) << "the kill leaves the commit's files";
+
+        const ExternalTable next[] = {ValueTable("other", 1)};
+        InfoFolder(temp.Path()).Register(next);
+        EXPECT_EQ(HiddenIn(temp / "info"), std::vector<std::string>());
+        EXPECT_EQ(ReadValueTableWithGdal(temp / "other"), CountsOf({1}));
+        if (c.renamedBeforeTheKill) {
+            EXPECT_EQ(ReadValueTableWithGdal(temp / "g"), CountsOf(cells)) << "the grid and its table, together";
+        } else {
+            EXPECT_EQ(ReadFile(temp / "info" / "arc.dir").size(), 380u) << "only the other grid's table";
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(temp / "info")) files.push_back(entry.path().filename());
+            std::sort(files.begin(), files.end());
+            EXPECT_EQ(files, (std::vector<std::string>{"arc.dir", "arc0000.dat", "arc0000.nit"}))
+                << "the killed run's table files are gone, and their number is free again";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- refusals
