@@ -49,7 +49,8 @@ public:
     // The next rowCount full rows (rowCount x columns values, row by row),
     // copied before the call returns; their encoding goes on meanwhile. The
     // writer holds about as many rows again as the largest call handed over;
-    // a call waits only while rows of earlier calls still fill that room. Cells without data hold kFloatNoData / kIntegerNoData.
+    // a call waits only while rows of earlier calls still fill that room. Cells without data hold kFloatNoData / kIntegerNoData;
+    // a NaN cell is a valid cell, stored as NaN and left out of the statistics.
     // The overload must match the GridSpec's cell type. A failure to write
     // rows handed over earlier (a full disk) is raised here or by Finish.
     void WriteRows(int rowCount, const float* values);

@@ -25,8 +25,10 @@ struct BlockPlace {
     int width;
 };
 
-// Float cells are stored as they come, NaN as no-data: one pass that sums,
-// swaps the bytes and writes the payload. Returns the payload's bytes.
+// Float cells are stored as they come, NaN too, as gdalwarp keeps it (GDAL
+// reads it back as NaN); NaN is left out of the statistics, as GDAL's leave
+// it out. One pass that sums, swaps the bytes and writes the payload.
+// Returns the payload's bytes.
 std::size_t EncodeFloatBlock(GridStrip& strip, const BlockPlace& block, std::span<RowStatistics> rows,
                              std::uint8_t* payload) {
     for (int r = 0; r < kBlockHeight; ++r) {
@@ -35,8 +37,8 @@ std::size_t EncodeFloatBlock(GridStrip& strip, const BlockPlace& block, std::spa
         std::uint8_t* out = payload + r * kBlockWidth * sizeof(float);
         RowStatistics statistics = rows[row];
         for (int i = 0; i < block.width; ++i) {
-            const float cell = std::isnan(cells[i]) ? kFloatNoData : cells[i];
-            statistics.Add(cell, cell != kFloatNoData);
+            const float cell = cells[i];
+            statistics.Add(cell, cell != kFloatNoData && !std::isnan(cell));
             StoreBigEndian(out + i * sizeof(float), cell);
         }
         rows[row] = statistics;

@@ -98,6 +98,7 @@ std::array<double, 4> ReadStatisticsFile(const fs::path& folder) {
 
 // ---------------------------------------------------------------- writing
 
+// Left out of the statistics: no data, and NaN.
 bool IsNoData(float cell) { return cell == kFloatNoData || std::isnan(cell); }
 bool IsNoData(std::int32_t cell) { return cell == kIntegerNoData; }
 
@@ -147,8 +148,10 @@ void ExpectSameCells(const std::vector<Cell>& written, const GdalGrid& read) {
     ASSERT_TRUE(read.noData.has_value());
     int mismatches = 0;
     for (std::size_t i = 0; i < written.size(); ++i) {
+        // A NaN cell is kept: GDAL reads it back as NaN.
+        const bool notANumber = std::isnan(static_cast<double>(written[i]));
         const double expected = IsNoData(written[i]) ? *read.noData : static_cast<double>(written[i]);
-        if (read.cells[i] == expected) continue;
+        if (notANumber ? std::isnan(read.cells[i]) : read.cells[i] == expected) continue;
         if (++mismatches <= 5) {
             ADD_FAILURE() << "cell (" << i % read.columns << ", " << i / read.columns << "): read " << read.cells[i]
                           << ", expected " << expected;
@@ -333,6 +336,29 @@ TEST(GridWriterTest, StatisticsOfInfiniteCellsAreThoseOfTheirValues) {
         EXPECT_EQ(read.minimum, c.expected[0]);
         EXPECT_EQ(read.maximum, c.expected[1]);
     }
+}
+
+// NaN cells are stored as NaN, as gdalwarp writes them, and GDAL reads them
+// back so; its statistics leave them out, and so does sta.adf.
+TEST(GridWriterTest, NaNCellsAreKeptAndLeftOutOfTheStatisticsAsGdalLeavesThemOut) {
+    TempDir temp;
+    const GridSpec spec{300, 5, 1, 0, 5, CellType::Float};
+    const std::vector<float> cells = FloatCells(spec.columns, spec.rows, -500.0f, 0.0137f, 20);
+    WriteGrid(temp / "grid", spec, cells, {2});
+    const std::size_t written = std::count_if(cells.begin(), cells.end(), [](float c) { return std::isnan(c); });
+    ASSERT_GT(written, 0u);
+    const GdalGrid read = ReadWithGdal(temp / "grid");
+    EXPECT_EQ(std::count_if(read.cells.begin(), read.cells.end(), [](double c) { return std::isnan(c); }),
+              static_cast<std::ptrdiff_t>(written));
+
+    GDALDatasetH dataset = GDALOpen((temp / "grid").c_str(), GA_ReadOnly);
+    ASSERT_NE(dataset, nullptr);
+    std::array<double, 4> gdal{};
+    EXPECT_EQ(GDALComputeRasterStatistics(GDALGetRasterBand(dataset, 1), FALSE, &gdal[0], &gdal[1], &gdal[2], &gdal[3],
+                                          nullptr, nullptr),
+              CE_None);
+    GDALClose(dataset);
+    ExpectStatistics(ReadStatisticsFile(temp / "grid"), gdal);
 }
 
 // GDAL never reads cells outside the grid, so only the file shows how they are stored.
