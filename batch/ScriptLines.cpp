@@ -1,5 +1,7 @@
 #include "batch/ScriptLines.h"
 
+#include <algorithm>
+
 #include "batch/BatchGridModel.h"
 #include "batch/RequestFields.h"
 #include "common/TextSplit.h"
@@ -11,6 +13,10 @@ constexpr std::size_t kGridLineWords = kRequestColumnCount + 1;
 }  // namespace
 
 std::optional<std::vector<std::string>> RowValuesOfScriptLine(const std::string& line) {
+    // Counted before the line is split: a long line of blanks is no row and
+    // must not become millions of empty words.
+    const auto count = static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+    if (count != kCoverLineWords && count != kGridLineWords) return std::nullopt;
     const std::vector<std::string> words = SplitAt(line, " ");
     if (words.size() == kCoverLineWords) return std::vector<std::string>(words.begin() + 2, words.end());
     if (words.size() == kGridLineWords) return std::vector<std::string>(words.begin() + 1, words.end());

@@ -610,6 +610,8 @@ const StringEntry kStringTable[] = {
     {23716, "Data Validation"},
     {23717, "You must choose an item from the list. The"},
     {23718, "option can be used as a default value."},
+    {23719, " is too large for a batch script: a script holds a line for each request, and at most "},
+    {23720, " bytes."},
     {25001, "OK"},
     {25002, "Help"},
     {25003, "Cancel"},

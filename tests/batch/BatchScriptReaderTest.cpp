@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
 #include "batch/BatchScriptReader.h"
+#include "batch/ScriptLines.h"
 #include "common/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
@@ -53,6 +57,93 @@ TEST(BatchScriptReader, PrecisionLinesAreSkippedAndRequestLinesKeptAsTheyAre) {
                                              "  PROJECT Grid /d/a /o/a /p.prj # # # #\r\nPrecisionist /x\r\n";
     EXPECT_EQ(ReadBatchScript(path.string(), "Quarnet", boxes),
               (Lines{"PROJECT  Cover /d/r /o/r /p.prj", "  PROJECT Grid /d/a /o/a /p.prj # # # #"}));
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
+constexpr std::size_t kLargest = static_cast<std::size_t>(kLargestBatchScriptBytes);
+
+// A script larger than any real one is refused unread, with a warning that
+// says what a script holds; one of the largest size is read. What is not a
+// regular file is refused before a byte is read: a FIFO without a writer
+// would hold the dialog for ever.
+TEST(BatchScriptReader, AFileLargerThanAScriptOrNotARegularFileIsRefused) {
+    testing::TempDir dir;
+    const std::string block = Block("Quarnet", {"PROJECT Grid /d/a /o/a /p.prj # # # #"});
+    const struct {
+        const char* name;
+        std::size_t size;
+        Lines lines;
+        const char* says;  // after the file's name; empty: no warning
+    } cases[] = {
+        {"the largest script", kLargest, {"PROJECT Grid /d/a /o/a /p.prj # # # #"}, ""},
+        {"one byte more", kLargest + 1, {},
+         " is too large for a batch script: a script holds a line for each request, and at most 16777216 bytes."},
+    };
+    for (const auto& c : cases) {
+        testing::RecordingMessageBoxService boxes;
+        const auto path = dir / (std::string(c.name) + ".teq");
+        std::ofstream(path, std::ios::binary) << block << std::string(c.size - block.size(), '\n');
+        EXPECT_EQ(ReadBatchScript(path.string(), "Quarnet", boxes), c.lines) << c.name;
+        if (*c.says == '\0') {
+            EXPECT_TRUE(boxes.Shown().empty()) << c.name;
+        } else {
+            ASSERT_EQ(boxes.Shown().size(), 1u) << c.name;
+            EXPECT_EQ(boxes.Last().text, path.string() + c.says) << c.name;
+            EXPECT_EQ(boxes.Last().title, ResText(23705)) << c.name;
+        }
+    }
+
+    const auto fifo = dir / "waiting.teq";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& path : {fifo, dir.Path()}) {
+        testing::RecordingMessageBoxService boxes;
+        EXPECT_TRUE(ReadBatchScript(path.string(), "Quarnet", boxes).empty()) << path;
+        EXPECT_EQ(boxes.Last().text, path.string() + " does not exist.");
+    }
+}
+
+// The process may map this many bytes more while alive; restored when it goes.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(std::size_t moreBytes) {
+        ::getrlimit(RLIMIT_AS, &saved_);
+        std::ifstream statm("/proc/self/statm");
+        std::size_t pages = 0;
+        statm >> pages;
+        const rlimit limit{pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) + moreBytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { ::setrlimit(RLIMIT_AS, &saved_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// A script of the largest size costs a few times its size to read and to
+// turn into rows, even when it is one line of blanks (which is no row, and
+// must not become millions of empty words on the way).
+TEST(BatchScriptReader, AScriptOfTheLargestSizeTakesAFewTimesItsSize) {
+    testing::TempDir dir;
+    // The block's head and one request line of blanks, without the block's end.
+    const std::string head = Block("Quarnet", {});
+    const std::string begun = head.substr(0, head.size() - std::string("/* End: Quarnet\r\n").size());
+    const std::string line = "PROJECT" + std::string(kLargest - begun.size() - 2 - 7, ' ');
+    const std::string blanks = begun + line + "\r\n";
+    const auto path = dir / "blanks.teq";
+    std::ofstream(path, std::ios::binary) << blanks;
+    ASSERT_EQ(std::filesystem::file_size(path), kLargest);
+    testing::RecordingMessageBoxService boxes;
+    try {
+        const AddressSpaceLimit limit(8 * kLargest);
+        const Lines lines = ReadBatchScript(path.string(), "Quarnet", boxes);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines.front(), line);
+        EXPECT_FALSE(RowValuesOfScriptLine(lines.front())) << "no row";
+    } catch (const std::bad_alloc&) {
+        ADD_FAILURE() << "reading the script and its rows took more than 8 times its size";
+    }
     EXPECT_TRUE(boxes.Shown().empty());
 }
 

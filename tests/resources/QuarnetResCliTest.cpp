@@ -41,7 +41,7 @@ TEST(QuarnetResCli, DumpListsTheWholeTableInIdOrder) {
         ++count;
     }
     EXPECT_TRUE(sawBatch);
-    EXPECT_EQ(count, 655);
+    EXPECT_EQ(count, 657);
 }
 
 TEST(QuarnetResCli, ATranslatedLibraryReplacesTheTableWithoutARebuild) {
