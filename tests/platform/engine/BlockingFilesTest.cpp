@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,9 +19,8 @@
 
 #include "tests/platform/engine/CoverTestSupport.h"
 #include "tests/platform/engine/GeneratedGrid.h"
+#include "tests/platform/engine/VelProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace vel {
 namespace {
@@ -30,8 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using quarnet::testing::TempDir;
 using namespace vel::testing;
-
-const std::string kVel = std::string(QUARNET_BIN_DIR) + "/vel";
 
 // Far beyond what any of these runs takes: a run still going then waits for good.
 constexpr int kPatienceSeconds = 60;
@@ -44,25 +40,7 @@ protected:
         std::ofstream(prj_) << ProjectionFileText(kUtm13Nad27, kGeographicWgs84);
     }
 
-    // vel running one line, its messages going to the log; its signals as a fresh process has them.
-    pid_t Start(const std::string& line) {
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, signal);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        const char* argv[] = {kVel.c_str(), "-c", line.c_str(), nullptr};
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, kVel.c_str(), &files, &attributes, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attributes);
-        return pid;
-    }
+    pid_t Start(const std::string& line) { return StartVelLine(line, log_); }
 
     // The run's status once it has ended; none (and the run killed) when it is still waiting.
     static std::optional<int> Ended(pid_t pid) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,17 +18,14 @@
 #include <vector>
 
 #include "platform/engine/grid/GridWriter.h"
+#include "tests/platform/engine/VelProcess.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
 using quarnet::testing::TempDir;
-
-const std::string kVel = std::string(QUARNET_BIN_DIR) + "/vel";
 
 class TerminationTest : public ::testing::Test {
 protected:
@@ -60,24 +56,9 @@ protected:
     // vel projecting the input to output at that cell size, its output
     // lines going to a file; its signals as a fresh process has them.
     pid_t StartVel(const fs::path& output, const std::string& cellSize) {
-        const std::string line = "Project Grid " + (data_->Path() / "dem").string() + " " + output.string() + " " +
-                                 (data_->Path() / "togeo.prj").string() + " CUBIC " + cellSize;
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, signal);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-        const char* argv[] = {kVel.c_str(), "-c", line.c_str(), nullptr};
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, kVel.c_str(), &files, &attributes, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
-        posix_spawnattr_destroy(&attributes);
-        return pid;
+        return testing::StartVelLine("Project Grid " + (data_->Path() / "dem").string() + " " + output.string() + " " +
+                                         (data_->Path() / "togeo.prj").string() + " CUBIC " + cellSize,
+                                     log_);
     }
     // Waits until the run has begun writing: its hidden folder is there and,
     // when asked for, holds files.
