@@ -4,6 +4,7 @@
 
 #include "common/AsciiText.h"
 #include "platform/registry/RegistryStore.h"
+#include "platform/remote/CertificateFile.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/RemoteError.h"
 #include "platform/remote/ServerStatus.h"
@@ -19,14 +20,11 @@ std::string RefusalOfText(const char* field, const std::string& text) {
     return {};
 }
 
-std::string RefusalOfCertificateFile(const std::string& file) {
+// A connection without a file of its own trusts the system's authorities.
+std::string RefusalOfConnectionCertificates(const std::string& file) {
     if (file.empty()) return {};
     if (const std::string refusal = RefusalOfText("certificate file", file); !refusal.empty()) return refusal;
-    std::error_code ec;
-    if (!std::filesystem::path(file).is_absolute() || !std::filesystem::is_regular_file(file, ec)) {
-        return "the certificate file " + file + " is not a file given by its full path";
-    }
-    return {};
+    return RefusalOfCertificateFile(file);
 }
 
 void Check(const std::string& refusal) {
@@ -51,7 +49,7 @@ void RemoteProcessing::AddConnection(ServerConnection connection, const std::str
     }
     Check(RefusalOfText("partition", connection.serverInstance));
     Check(RefusalOfText("user login", connection.userLogin));
-    Check(RefusalOfCertificateFile(connection.caFile));
+    Check(RefusalOfConnectionCertificates(connection.caFile));
     if (quarnet::IsBlank(connection.userLogin)) throw RemoteError("the connection needs a user login");
     if (token.find_first_of(" \t\r\n") != std::string::npos || quarnet::HasControlCharacter(token)) {
         throw RemoteError("the token holds blanks or control characters");

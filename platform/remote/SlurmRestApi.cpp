@@ -15,25 +15,6 @@ std::string TrimmedBase(std::string url) {
     return url;
 }
 
-// The number of a Slurm error entry: "error_code" in most answers,
-// "error_number" in those of the job queries.
-int ErrorNumber(const nlohmann::json& error) {
-    for (const char* key : {"error_code", "error_number"}) {
-        if (error.contains(key) && error[key].is_number_integer()) return error[key].get<int>();
-    }
-    return -1;
-}
-
-std::string ErrorWords(const nlohmann::json& error) {
-    std::string words;
-    for (const char* key : {"error", "description"}) {
-        if (error.contains(key) && error[key].is_string() && !error[key].get<std::string>().empty()) {
-            words += (words.empty() ? "" : ": ") + error[key].get<std::string>();
-        }
-    }
-    return words;
-}
-
 }  // namespace
 
 bool SlurmRestApi::IsServerAddress(const std::string& baseUrl) {
@@ -102,44 +83,7 @@ SlurmAnswer SlurmRestApi::Call(const std::string& method, const std::string& pat
     if (!body.empty()) request.headers.push_back("Content-Type: application/json");
     request.body = body;
     request.caFile = endpoint_.caFile;
-    return Interpret(http_.Send(request));
-}
-
-SlurmAnswer SlurmRestApi::Interpret(const HttpReply& reply) const {
-    SlurmAnswer answer;
-    if (reply.fault != TransportFault::None) {
-        answer.status = status::OfTransport(reply.fault);
-        answer.reason = WithoutToken(reply.faultText);
-        return answer;
-    }
-    answer.body = nlohmann::json::parse(reply.body, nullptr, false);
-    if (answer.body.is_discarded() || !answer.body.is_object()) {
-        answer.body = nlohmann::json();
-        answer.status = status::OfHttpStatus(reply.status);
-        if (answer.status == status::kAccepted) answer.status = status::kNotSent;
-        answer.reason = "HTTP " + std::to_string(reply.status) + " without a Slurm answer";
-        return answer;
-    }
-    const auto errors = answer.body.find("errors");
-    if (errors != answer.body.end() && errors->is_array() && !errors->empty()) {
-        const nlohmann::json& first = errors->front();
-        answer.slurmError = ErrorNumber(first);
-        answer.status = status::OfSlurmError(answer.slurmError);
-        answer.reason = WithoutToken(ErrorWords(first));
-        return answer;
-    }
-    answer.status = status::OfHttpStatus(reply.status);
-    if (answer.status != status::kAccepted) answer.reason = "HTTP " + std::to_string(reply.status);
-    return answer;
-}
-
-// A server that echoes what it was sent must not carry the token into a message.
-std::string SlurmRestApi::WithoutToken(std::string text) const {
-    if (endpoint_.token.empty()) return text;
-    for (std::size_t at = text.find(endpoint_.token); at != std::string::npos; at = text.find(endpoint_.token)) {
-        text.replace(at, endpoint_.token.size(), "(token)");
-    }
-    return text;
+    return ReadSlurmAnswer(http_.Send(request), endpoint_.token);
 }
 
 }  // namespace zandrel::remote

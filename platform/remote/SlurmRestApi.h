@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/remote/HttpClient.h"
+#include "platform/remote/SlurmAnswer.h"
 
 namespace zandrel::remote {
 
@@ -16,13 +17,6 @@ struct SlurmEndpoint {
     std::string user;
     std::string token;
     std::string caFile{};  // the certificates an https server's must chain to; empty: the system's
-};
-
-struct SlurmAnswer {
-    int status = 0;       // 0, or one of ServerStatus.h
-    nlohmann::json body;  // the answer's document, when there was one
-    std::string reason;   // the server's (or the transport's) own words, never the token
-    int slurmError = 0;   // the first Slurm error number of the answer, 0 when none
 };
 
 class SlurmRestApi {
@@ -49,8 +43,6 @@ public:
 
 private:
     SlurmAnswer Call(const std::string& method, const std::string& path, const std::string& body) const;
-    SlurmAnswer Interpret(const HttpReply& reply) const;
-    std::string WithoutToken(std::string text) const;
 
     SlurmEndpoint endpoint_;
     const HttpClient& http_;

@@ -55,12 +55,13 @@ int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& c
     spec.tasks = static_cast<int>(tasks.size());
     spec.beginTime = start.SlurmBeginTime(std::time(nullptr));
     const SlurmAnswer answer = api.Submit(JobSubmission(spec));
-    const auto id = answer.body.find("job_id");
-    if (answer.status != status::kAccepted || id == answer.body.end() || !id->is_number_integer()) {
-        return Refuse(answer.status != status::kAccepted ? answer.status : status::kNotSent, answer.reason);
+    const long id = SubmittedJobId(answer);
+    if (id == 0) {
+        return Refuse(answer.status != status::kAccepted ? answer.status : status::kNotSent,
+                      answer.status != status::kAccepted ? answer.reason : "the answer gives no job ID");
     }
     folder.Keep();
-    requestId = id->get<long>();
+    requestId = id;
     executionTime = start.LocalText();
     return status::kAccepted;
 }

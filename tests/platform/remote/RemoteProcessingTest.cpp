@@ -1,8 +1,13 @@
 #include "platform/remote/RemoteProcessing.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "platform/remote/CertificateFile.h"
 #include "platform/remote/HttpClient.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/RemoteError.h"
@@ -14,6 +19,31 @@ namespace {
 
 using quarnet::testing::TempDir;
 using quarnet::testing::TestHost;
+
+// A cluster's self-signed certificate, and its public key.
+constexpr const char* kCertificate =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBijCCATGgAwIBAgIUOc9pZtj19+xOJ6M+7TJQBgaieBgwCgYIKoZIzj0EAwIw\n"
+    "GjEYMBYGA1UEAwwPY2x1c3Rlci5leGFtcGxlMCAXDTI3MDEwMzE2MTczN1oYDzIx\n"
+    "MjYxMjEwMTYxNzM3WjAaMRgwFgYDVQQDDA9jbHVzdGVyLmV4YW1wbGUwWTATBgcq\n"
+    "hkjOPQIBBggqhkjOPQMBBwNCAASo3reIX7VnHJDrT1J70YNVhwSFauiHDMfPBq3r\n"
+    "LpTnk640X2ACsSEYkqw7pL6RPKmQHmxa9hUi+TdgD1nSQ6Tzo1MwUTAdBgNVHQ4E\n"
+    "FgQUXi+2D62Dtz3sXNhkmRNO8xj0Y4YwHwYDVR0jBBgwFoAUXi+2D62Dtz3sXNhk\n"
+    "mRNO8xj0Y4YwDwYDVR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNHADBEAiAx550K\n"
+    "AgiLUAzvFSd2sZacd3KUyVwpjxYgk3At/Ux+cwIgGYdgYyYX36VMQm/CxOq6kq4R\n"
+    "v5SRPCt2ADwPsyrYRjY=\n"
+    "-----END CERTIFICATE-----\n";
+constexpr const char* kPublicKey =
+    "-----BEGIN PUBLIC KEY-----\n"
+    "MFkwEwYHKoZIzj0CAQYIKoZIzj0DAQcDQgAEqN63iF+1ZxyQ609Se9GDVYcEhWro\n"
+    "hwzHzwat6y6U55OuNF9gArEhGJKsO6S+kTypkB5sWvYVIvk3YA9Z0kOk8w==\n"
+    "-----END PUBLIC KEY-----\n";
+
+// The certificate with its third line left out: its DER is cut short.
+std::string CutShort(const std::string& pem) {
+    const std::size_t second = pem.find('\n', pem.find('\n') + 1);
+    return pem.substr(0, second + 1) + pem.substr(pem.find('\n', second + 1) + 1);
+}
 
 class RemoteProcessingTest : public ::testing::Test {
 protected:
@@ -69,7 +99,7 @@ TEST_F(RemoteProcessingTest, RefusedFieldsNameThemselvesAndChangeNothing) {
         {"a certificate file by a relative path", {"c", "https://h:1", "", "ana", "", "ca.pem"}, "t",
          "the certificate file ca.pem is not a file given by its full path"},
         {"a certificate file that is not there", {"c", "https://h:1", "", "ana", "", "/nonexistent/ca.pem"}, "t",
-         "the certificate file /nonexistent/ca.pem is not a file"},
+         "the certificate file /nonexistent/ca.pem cannot be opened: No such file or directory"},
     };
     for (const auto& c : cases) {
         try {
@@ -82,6 +112,60 @@ TEST_F(RemoteProcessingTest, RefusedFieldsNameThemselvesAndChangeNothing) {
     EXPECT_TRUE(tool_.Settings().connections.empty());
     EXPECT_THROW(tool_.SelectServer("nowhere"), RemoteError);
     EXPECT_THROW(tool_.RemoveConnection("nowhere"), RemoteError);
+}
+
+// A connection's certificate file is checked as the TLS library will load
+// it, when the connection is added or changed: anything but a regular file
+// of PEM blocks that all parse, one of them a certificate at least, is
+// refused naming the file, and the connection keeps the file it had.
+TEST_F(RemoteProcessingTest, ACertificateFileMustHoldACertificateThatParses) {
+    const std::string certificate = kCertificate;
+    const struct {
+        const char* name;
+        std::string content;  // of a regular file
+        const char* says;     // after the file's name; empty: taken
+    } cases[] = {
+        {"the cluster's certificate", certificate, ""},
+        {"a bundle with words around its certificates", "# cluster CA\n" + certificate + "\n" + certificate + "# end\n", ""},
+        {"a text file", "https://hpc:6820\n", " holds no PEM certificate"},
+        {"an empty file", "", " holds no PEM certificate"},
+        {"the public key in place of the certificate", kPublicKey, " holds no PEM certificate"},
+        {"a certificate cut short", CutShort(certificate), " holds a PEM block that does not parse"},
+        {"a good certificate and a broken one", certificate + CutShort(certificate),
+         " holds a PEM block that does not parse"},
+        {"a certificate at the end of a file of the largest size",
+         std::string(kLargestCertificateFileBytes - certificate.size(), '\n') + certificate, ""},
+        {"one byte more", std::string(kLargestCertificateFileBytes - certificate.size() + 1, '\n') + certificate,
+         " is too large for a file of certificates: it holds more than 4194304 bytes"},
+    };
+    std::string kept;
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = (dir_ / ("ca-" + std::to_string(++n) + ".pem")).string();
+        std::ofstream(file, std::ios::binary) << c.content;
+        try {
+            tool_.AddConnection({"c", "https://hpc:6820", "", "ana", "", file}, "t");
+            EXPECT_EQ(std::string(c.says), "") << c.name << ": taken";
+            kept = file;
+        } catch (const RemoteError& e) {
+            EXPECT_EQ(e.what(), "the certificate file " + file + c.says) << c.name;
+        }
+        ASSERT_NE(tool_.Settings().Find("c"), nullptr) << c.name;
+        EXPECT_EQ(tool_.Settings().Find("c")->caFile, kept) << c.name;
+    }
+
+    // Not regular files: a FIFO is refused without waiting for a writer.
+    const std::string fifo = (dir_ / "ca.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& file : {fifo, dir_.Path().string()}) {
+        try {
+            tool_.AddConnection({"c", "https://hpc:6820", "", "ana", "", file}, "");
+            ADD_FAILURE() << file << ": taken";
+        } catch (const RemoteError& e) {
+            EXPECT_EQ(e.what(), "the certificate file " + file + " is not a regular file");
+        }
+    }
+    EXPECT_EQ(tool_.Settings().Find("c")->caFile, kept);
 }
 
 }  // namespace

@@ -348,11 +348,24 @@ TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
     EXPECT_EQ(RunCommand(remote + "cancel " + std::to_string(id)).status, 0);
     EXPECT_EQ(Cluster().WaitForEnd(id), "CANCELLED");
 
+    // A certificate file that holds no certificate is refused when a connection is added or changed.
+    const fs::path noCertificate = dir_ / "not-a-certificate.pem";
+    std::ofstream(noCertificate) << Cluster().Url() << "\n";
+    const fs::path fifo = dir_ / "ca.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string tokenFile = " --token-file " + Cluster().TokenFile().string();
     const struct {
         const char* name;
         std::string args;
         int status;
+        std::string says = "";
     } cases[] = {
+        {"a new connection trusting a file without a certificate",
+         "add x --url https://h:1 --user u" + tokenFile + " --ca-file " + noCertificate.string(), 1,
+         "zandrel-remote: the certificate file " + noCertificate.string() + " holds no PEM certificate\n"},
+        {"a connection changed to trust a FIFO",
+         "add local --url " + Cluster().Url() + " --user " + Cluster().User() + " --ca-file " + fifo.string(), 1,
+         "zandrel-remote: the certificate file " + fifo.string() + " is not a regular file\n"},
         {"no such job in the history", "cancel 999999", 1},
         {"no such connection", "select elsewhere", 1},
         {"a token on the command line", "add x --url http://h:1 --user u --token abc", 2},
@@ -360,7 +373,17 @@ TEST_F(SlurmClusterTest, ZandrelRemoteOnTheCluster) {
         {"a setting that is not 0 or 1", "set --remote 2", 2},
         {"no command", "", 2},
     };
-    for (const auto& c : cases) EXPECT_EQ(RunCommand(remote + c.args + " 2>/dev/null").status, c.status) << c.name;
+    for (const auto& c : cases) {
+        const auto result = RunCommand(remote + c.args + " 2>&1");
+        EXPECT_EQ(result.status, c.status) << c.name << ": " << result.output;
+        if (!c.says.empty()) EXPECT_EQ(result.output, c.says) << c.name;
+    }
+    const std::string settings = RunCommand(remote + "show").output;
+    EXPECT_NE(settings.find("connection local: " + Cluster().Url() + " partition " + Cluster().Partition() + " user " +
+                            Cluster().User() + "\n"),
+              std::string::npos)
+        << "the refused change left the connection as it was: " << settings;
+    EXPECT_EQ(settings.find("connection x:"), std::string::npos) << settings;
 }
 
 }  // namespace
