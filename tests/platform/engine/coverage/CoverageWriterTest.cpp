@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
@@ -304,6 +305,31 @@ TEST(CoverageWriterTest, AFailedWriteRefusesEverythingAfterIt) {
         EXPECT_NE(std::string(e.what()).find("earlier failure"), std::string::npos) << e.what();
     }
     EXPECT_THROW(CoverageWriter(temp / "cov", Precision::Single), EngineError) << "the folder must be new";
+}
+
+// A file carried over is a new file of the user's, whatever the input's
+// mode; and only a regular file of the input is carried over.
+TEST(CoverageWriterTest, ACopiedFileTakesTheModeOfANewFileAndOnlyARegularOneIsCopied) {
+    TempDir temp;
+    WriteFile(temp / "log", "history");
+    fs::permissions(temp / "log", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+    fs::create_symlink(temp / "log", temp / "linked");
+    const mode_t umask = ::umask(027);
+    {
+        CoverageWriter writer(temp / "cov", Precision::Single);
+        writer.CopyFile(temp / "log", "log");
+        try {
+            writer.CopyFile(temp / "linked", "linked");
+            ADD_FAILURE() << "a link was copied";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find((temp / "linked").string() + " is a link"), std::string::npos) << e.what();
+        }
+    }
+    ::umask(umask);
+    EXPECT_EQ(ReadFile(temp / "cov" / "log"), "history");
+    EXPECT_EQ(fs::status(temp / "cov" / "log").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp / "cov" / "linked")));
 }
 
 }  // namespace
