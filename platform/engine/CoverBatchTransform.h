@@ -36,6 +36,8 @@ public:
     // One point, on the calling thread.
     coverage::Point Apply(coverage::Point point, const std::string& what);
 
+    const LineShapingOptions& Shaping() const { return shaping_; }
+
 private:
     void EnsureWorkers(std::size_t count);
     void Work(std::size_t worker, const std::vector<std::vector<coverage::Point>*>& lines, std::size_t first,

@@ -1,15 +1,21 @@
 #include "platform/engine/CoverProjection.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/MessageList.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/coverage/LineShaping.h"
 #include "platform/engine/coverage/RecordFileReader.h"
+#include "platform/engine/prj/ProjBridge.h"
 
 namespace vel {
 namespace {
@@ -23,6 +29,12 @@ using coverage::Point;
 constexpr std::uint64_t kSmallestArcBytes = 32;
 constexpr std::uint64_t kSmallestPolygonBytes = 16;
 constexpr std::size_t kLargestToleranceFile = 1u << 20;
+// A densified arc is held whole, up to twice at once (one transformed while
+// the one before is written), at about 100 bytes a vertex: a DENSIFY that
+// would make an arc of more vertices than this is refused.
+constexpr double kLargestDensifiedArc = 1u << 22;
+// The bytes of an arc record before its vertices, after its number and length words.
+constexpr double kArcFixedBytes = 24;
 
 std::size_t IndexOf(std::int32_t number, std::size_t size, const std::string& what) {
     if (number < 1 || static_cast<std::uint64_t>(number) > size) {
@@ -52,10 +64,12 @@ public:
         : transform_(transform), shape_(shape), pointsOf_(std::move(pointsOf)), name_(std::move(name)),
           finish_(std::move(finish)), counts_(counts) {}
 
-    void Add(Record record) {
+    // held: the vertices the record has once densified, which are what the
+    // batch holds while it is transformed; its own when not given.
+    void Add(Record record, std::optional<std::size_t> held = std::nullopt) {
         const std::size_t points = pointsOf_(record).size();
         filling_.push_back(std::move(record));
-        fillingVertices_ += points;
+        fillingVertices_ += held.value_or(points);
         counts_.verticesRead += static_cast<std::int64_t>(points);
         if (fillingVertices_ >= kBatchVertices || filling_.size() >= kBatchRecords) Hand();
     }
@@ -103,12 +117,101 @@ private:
     std::future<void> transforming_;
 };
 
-bool SameFile(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    return fs::equivalent(a, b, ec);
+// Whether the folder's entry at path is the open file itself.
+bool SameFile(const std::shared_ptr<const FileDescriptor>& file, const fs::path& path) {
+    struct stat open {}, entry {};
+    return file && ::fstat(file->Get(), &open) == 0 && ::lstat(path.c_str(), &entry) == 0 &&
+           open.st_dev == entry.st_dev && open.st_ino == entry.st_ino;
+}
+
+// A count in full, or in powers of ten where it goes beyond any integer.
+std::string CountText(double count) {
+    if (count < 1e15) return std::to_string(static_cast<std::uint64_t>(count));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", count);
+    return text;
+}
+
+// The vertices an arc may have once densified: what a run holds, and what an
+// arc record of the output's precision holds as our reader reads it back.
+double LargestDensifiedArc(coverage::Precision output) {
+    const double record = (static_cast<double>(coverage::RecordFileReader::kLargestRecordBytes) - kArcFixedBytes) /
+                          (2.0 * static_cast<double>(coverage::CoordinateSize(output)));
+    return std::min(kLargestDensifiedArc, std::floor(record));
+}
+
+// The vertices the arc will have once densified; raises EngineError when more than largest.
+std::size_t CheckDensified(const coverage::ArcRecord& arc, double distance, double largest, const fs::path& file) {
+    const double count = coverage::DensifiedVertices(arc.vertices, distance);
+    if (!(count <= largest)) {
+        throw EngineError("Project: DENSIFY " + prj::ProjNumber(distance) + " would give arc " +
+                          std::to_string(arc.number) + " of " + file.string() + " " + CountText(count) +
+                          " vertices, more than the " + CountText(largest) +
+                          " an arc may have: choose a larger distance.");
+    }
+    return static_cast<std::size_t>(count);
+}
+
+// The records of a tolerance file: tol.adf without a header, or par.adf after its own.
+struct ToleranceFile {
+    coverage::Precision precision = coverage::Precision::Single;
+    std::vector<coverage::ToleranceRecord> records;
+    std::optional<std::string> damage;  // what is wrong with the file, when anything is
+};
+
+ToleranceFile ReadTolerances(const coverage::CoverageFolder& input) {
+    const fs::path& file = *input.tolerances;
+    const std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(input.Open(file), file, kLargestToleranceFile);
+    ToleranceFile tolerances;
+    const bool isDouble = coverage::IsDoubleTolerances(bytes);
+    tolerances.precision = isDouble ? coverage::Precision::Double : coverage::Precision::Single;
+    const std::size_t start = isDouble ? adf::kFileHeaderBytes : 0;
+    const std::size_t size = coverage::ToleranceRecordBytes(tolerances.precision);
+    if (bytes.size() < start) {
+        tolerances.damage = "is cut short: " + std::to_string(bytes.size()) + " bytes, less than its header";
+        return tolerances;
+    }
+    for (std::size_t offset = start; offset + size <= bytes.size(); offset += size) {
+        coverage::RecordBytes record(std::span<const std::uint8_t>(bytes.data() + offset, size),
+                                     "tolerance " + std::to_string(tolerances.records.size() + 1) + " of " + file.string());
+        tolerances.records.push_back(coverage::DecodeTolerance(record, tolerances.precision));
+    }
+    if ((bytes.size() - start) % size != 0) {
+        tolerances.damage = "ends inside a record: its " + std::to_string(bytes.size() - start) +
+                            " bytes of records are not whole records of " + std::to_string(size) + " bytes";
+    }
+    return tolerances;
+}
+
+// A first pass over arc.adf: every arc densified must stay within what is held.
+void CheckDensify(const coverage::CoverageFolder& input, double distance, coverage::Precision output) {
+    const double largest = LargestDensifiedArc(output);
+    coverage::RecordFileReader reader(input.Open(*input.arcs), *input.arcs);
+    std::int32_t number = 0;
+    while (auto bytes = reader.Next(number)) {
+        CheckDensified(coverage::DecodeArc(number, *bytes, reader.FilePrecision()), distance, largest, *input.arcs);
+    }
 }
 
 }  // namespace
+
+void CoverProjection::CheckBeforeWriting(const coverage::CoverageFolder& input, const LineShapingOptions& shaping,
+                                         coverage::Precision output, MessageList& out) {
+    if (!input.arcs && (input.polygons || !input.regions.empty())) {
+        const fs::path& polygons = input.polygons ? *input.polygons : input.regions.front().second;
+        throw EngineError("Project: the coverage " + input.folder.string() + " has polygons (" + polygons.string() +
+                          ") but no arc.adf, the arcs they are made of.");
+    }
+    if (input.tolerances) {
+        const ToleranceFile tolerances = ReadTolerances(input);
+        if (tolerances.damage) {
+            out.Add(std::string(kWarningPrefix) + "the tolerance file " + input.tolerances->string() + " " +
+                    *tolerances.damage + "; " + std::to_string(tolerances.records.size()) +
+                    " whole records are copied.");
+        }
+    }
+    if (shaping.densify && input.arcs) CheckDensify(input, *shaping.densify, output);
+}
 
 CoverProjection::CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
                                  CoverBatchTransform& transform, coverage::CoverageWriter& writer)
@@ -124,12 +227,14 @@ void CoverProjection::Run() {
     for (const auto& [subclass, file] : input_.subclasses) ProjectAnnotation(file, subclass);
     if (input_.tolerances) CopyTolerances();
     CopyOtherFiles();
+    for (const coverage::TableCopy& table : tables_) CheckRecordsOf(table);
     for (coverage::TableCopy& table : tables_) CopyTable(table);
 }
 
 void CoverProjection::FinishArc(coverage::ArcRecord& arc) {
     const std::size_t index = static_cast<std::size_t>(arc.number);
-    if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1);
+    if (arcBoxes_.size() <= index) arcBoxes_.resize(index + 1), arcLengths_.resize(index + 1), arcPresent_.resize(index + 1);
+    arcPresent_[index] = true;
     Box box;
     for (const Point& p : arc.vertices) box.Add(p);
     arcBoxes_[index] = box;
@@ -142,13 +247,16 @@ void CoverProjection::FinishArc(coverage::ArcRecord& arc) {
 
 void CoverProjection::ProjectArcs() {
     if (!input_.arcs) return;
-    coverage::RecordFileReader reader(*input_.arcs);
+    coverage::RecordFileReader reader(input_.Open(*input_.arcs), *input_.arcs);
     const coverage::Precision precision = reader.FilePrecision();
     const std::size_t largest = reader.DataBytes() / kSmallestArcBytes;
     if (input_.polygons) {
+        const coverage::RecordFileReader polygons(input_.Open(*input_.polygons), *input_.polygons);
         measures_ = std::make_unique<coverage::PolygonMeasures>(
-            static_cast<std::int64_t>(fs::file_size(*input_.polygons) / kSmallestPolygonBytes));
+            static_cast<std::int64_t>(polygons.DataBytes() / kSmallestPolygonBytes));
     }
+    const std::optional<double> densify = transform_.Shaping().densify;
+    const double largestDensified = LargestDensifiedArc(writer_.OutputPrecision());
     const auto name = [&](const coverage::ArcRecord& arc) {
         return "arc " + std::to_string(arc.number) + " of " + input_.arcs->string();
     };
@@ -159,7 +267,9 @@ void CoverProjection::ProjectArcs() {
     while (auto bytes = reader.Next(number)) {
         coverage::ArcRecord arc = coverage::DecodeArc(number, *bytes, precision);
         IndexOf(number, largest, name(arc));
-        pipeline.Add(std::move(arc));
+        // Checked again here: the first pass read the file as it was then.
+        const std::size_t held = densify ? CheckDensified(arc, *densify, largestDensified, *input_.arcs) : arc.vertices.size();
+        pipeline.Add(std::move(arc), held);
     }
     pipeline.Close();
 }
@@ -173,12 +283,33 @@ Box CoverProjection::BoxOfArcs(const coverage::PolygonRecord& polygon) const {
     return box;
 }
 
+void CoverProjection::CheckArcsOf(const coverage::PolygonRecord& polygon, const fs::path& file) const {
+    for (const coverage::PolygonArc& entry : polygon.arcs) {
+        const std::int64_t arc = entry.arc < 0 ? -std::int64_t{entry.arc} : entry.arc;
+        if (arc == 0 || (static_cast<std::uint64_t>(arc) < arcPresent_.size() && arcPresent_[static_cast<std::size_t>(arc)])) {
+            continue;
+        }
+        throw EngineError("Project: polygon " + std::to_string(polygon.number) + " of " + file.string() + " names arc " +
+                          std::to_string(arc) + ", which " + input_.arcs->string() + " does not hold.");
+    }
+}
+
+// Every polygon an arc borders is one of pal.adf's.
+void CoverProjection::CheckBorderedPolygons() const {
+    if (!measures_ || measures_->LargestBordered() <= largestPolygon_) return;
+    throw EngineError("Project: " + measures_->LargestBorderedBy() + " borders polygon " +
+                      std::to_string(measures_->LargestBordered()) + ", which " + input_.polygons->string() +
+                      " does not hold (its highest is " + std::to_string(largestPolygon_) + ").");
+}
+
 void CoverProjection::ProjectPolygons(const fs::path& file, const std::string& region) {
-    coverage::RecordFileReader reader(file);
+    coverage::RecordFileReader reader(input_.Open(file), file);
     const coverage::Precision precision = reader.FilePrecision();
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
         coverage::PolygonRecord polygon = coverage::DecodePolygon(number, *bytes, precision);
+        CheckArcsOf(polygon, file);
+        if (region.empty()) ++polygonRecords_, largestPolygon_ = std::max<std::int64_t>(largestPolygon_, number);
         Box box = BoxOfArcs(polygon);
         if (box.Empty() && !polygon.box.Empty()) {
             // No arc bounds it (a damaged or partial coverage): its old corners moved.
@@ -191,6 +322,7 @@ void CoverProjection::ProjectPolygons(const fs::path& file, const std::string& r
         writer_.WritePolygon(polygon, region);
         if (region.empty() && number != 1) ++counts_.polygons;
     }
+    if (region.empty()) CheckBorderedPolygons();
 }
 
 // Points go through the transformation in batches too, each with its record.
@@ -201,7 +333,7 @@ struct WithPoints {
 };
 
 void CoverProjection::ProjectCentroids() {
-    coverage::RecordFileReader reader(*input_.centroids);
+    coverage::RecordFileReader reader(input_.Open(*input_.centroids), *input_.centroids);
     const coverage::Precision precision = reader.FilePrecision();
     using Centroid = WithPoints<coverage::CentroidRecord>;
     BatchPipeline<Centroid> pipeline(
@@ -223,7 +355,7 @@ void CoverProjection::ProjectCentroids() {
 }
 
 void CoverProjection::ProjectLabels() {
-    coverage::RecordFileReader reader(*input_.labels);
+    coverage::RecordFileReader reader(input_.Open(*input_.labels), *input_.labels);
     const coverage::Precision precision = reader.FilePrecision();
     using Label = WithPoints<coverage::LabelRecord>;
     BatchPipeline<Label> pipeline(
@@ -245,7 +377,7 @@ void CoverProjection::ProjectLabels() {
 }
 
 void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string& subclass) {
-    coverage::RecordFileReader reader(file);
+    coverage::RecordFileReader reader(input_.Open(file), file);
     const coverage::Precision precision = reader.FilePrecision();
     BatchPipeline<coverage::AnnotationRecord> pipeline(
         transform_, false, [](coverage::AnnotationRecord& a) -> std::vector<Point>& { return a.vertices; },
@@ -260,47 +392,51 @@ void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string&
     pipeline.Close();
 }
 
-void CoverProjection::CopyTolerances() {
-    const fs::path& file = *input_.tolerances;
-    const bool isDouble = coverage::IsDoubleTolerances(file);
-    const coverage::Precision precision = isDouble ? coverage::Precision::Double : coverage::Precision::Single;
-    std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(file, kLargestToleranceFile);
-    const std::size_t start = isDouble ? adf::kFileHeaderBytes : 0;
-    const std::size_t size = coverage::ToleranceRecordBytes(precision);
-    std::vector<coverage::ToleranceRecord> tolerances;
-    for (std::size_t offset = start; offset + size <= bytes.size(); offset += size) {
-        coverage::RecordBytes record(std::span<const std::uint8_t>(bytes.data() + offset, size),
-                                     "tolerance " + std::to_string(tolerances.size() + 1) + " of " + file.string());
-        tolerances.push_back(coverage::DecodeTolerance(record, precision));
-    }
-    writer_.WriteTolerances(tolerances);
-}
+// Whole records only; CheckBeforeWriting has said what else the file holds.
+void CoverProjection::CopyTolerances() { writer_.WriteTolerances(ReadTolerances(input_).records); }
 
 // Files no record describes go over as they are, except the tables' data
-// files, which are rewritten with the tables.
+// files, which are rewritten with the tables, and files of the names the
+// tables are written to (a pat.adf left over beside a PAT kept in info/).
 void CoverProjection::CopyOtherFiles() {
     for (const auto& other : input_.others) {
         const bool isTableData = std::any_of(tables_.begin(), tables_.end(), [&](const coverage::TableCopy& table) {
-            return SameFile(table.Source().dataFile, other.second);
+            return SameFile(table.Source().data, other.second) || table.FileName() == other.first;
         });
         if (!isTableData) writer_.CopyFile(other.second, other.first);
     }
 }
 
+// The coverage's PAT holds a record for each polygon (each label of a
+// coverage without polygons), its AAT one for each arc, in their order.
+void CoverProjection::CheckRecordsOf(const coverage::TableCopy& table) const {
+    std::int64_t expected = 0;
+    std::string what;
+    if (table.Kind() == "PAT" && table.FileName() == "pat.adf") {
+        expected = input_.polygons ? polygonRecords_ : counts_.labels;
+        what = input_.polygons ? "polygons in " + input_.polygons->string()
+                               : "labels" + (input_.labels ? " in " + input_.labels->string() : std::string());
+    } else if (table.Kind() == "AAT" && table.FileName() == "aat.adf") {
+        expected = counts_.arcs;
+        what = "arcs" + (input_.arcs ? " in " + input_.arcs->string() : std::string());
+    } else {
+        return;
+    }
+    if (table.StoredRecords() == expected) return;
+    throw EngineError("Project: the table " + table.Source().table.name + " holds " +
+                      std::to_string(table.StoredRecords()) + " records (" + table.Source().dataFile.string() +
+                      "), and the coverage has " + std::to_string(expected) + " " + what + ": one record each.");
+}
+
 void CoverProjection::CopyTable(coverage::TableCopy& table) {
-    const info::StoredTable& source = table.Source();
-    std::ifstream in(source.dataFile, std::ios::binary);
-    if (!in) throw EngineError("Project: the data file " + source.dataFile.string() + " of table " + source.table.name +
-                               " cannot be read");
-    std::vector<std::uint8_t> stored(static_cast<std::size_t>(source.recordLength));
     std::vector<std::uint8_t> encoded;
     std::int64_t recordNumber = 0;
-    while (in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()))) {
+    table.ReadRecords([&](std::span<const std::uint8_t> stored) {
         coverage::TableRecord record = table.Decode(stored);
         Recompute(table, ++recordNumber, record);
         table.Encode(record, encoded);
         writer_.AppendTableRecord(table.FileName(), encoded);
-    }
+    });
 }
 
 void CoverProjection::Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record) {

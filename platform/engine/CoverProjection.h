@@ -3,7 +3,10 @@
 // read record by record, its coordinates transformed (densified before and
 // generalized after, when asked), the values that depend on them recomputed
 // and the records handed to the writer. What is held besides one record is
-// an index: a box and a length per arc and two measures per polygon.
+// an index: a box and a length per arc and two measures per polygon. The
+// files of the coverage must agree with each other (the arcs a polygon names
+// are there, its PAT and AAT have a record for each polygon and arc): what
+// disagrees is refused, naming the files.
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +21,8 @@
 #include "platform/engine/coverage/TableCopy.h"
 
 namespace vel {
+
+class MessageList;
 
 struct ProjectionCounts {
     std::int64_t arcs = 0;
@@ -34,6 +39,14 @@ public:
     CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
                     CoverBatchTransform& transform, coverage::CoverageWriter& writer);
 
+    // What can be told of the input before anything is written: polygons
+    // without arcs, a damaged tolerance file (a warning: they are of no use
+    // to readers), and a DENSIFY distance that would make an arc of more
+    // vertices than an arc record holds or a run keeps in memory, from a
+    // first pass over arc.adf. Raises EngineError saying what is wrong.
+    static void CheckBeforeWriting(const coverage::CoverageFolder& input, const LineShapingOptions& shaping,
+                                   coverage::Precision output, MessageList& out);
+
     // Every step in turn; raises EngineError naming the file or record that failed.
     void Run();
 
@@ -49,6 +62,9 @@ private:
     void ProjectAnnotation(const std::filesystem::path& file, const std::string& subclass);
     void CopyTolerances();
     void CopyOtherFiles();
+    void CheckArcsOf(const coverage::PolygonRecord& polygon, const std::filesystem::path& file) const;
+    void CheckBorderedPolygons() const;
+    void CheckRecordsOf(const coverage::TableCopy& table) const;
     void CopyTable(coverage::TableCopy& table);
     void Recompute(coverage::TableCopy& table, std::int64_t recordNumber, coverage::TableRecord& record);
     void FinishArc(coverage::ArcRecord& arc);
@@ -62,6 +78,9 @@ private:
     coverage::Box extent_;       // output coordinates: arcs and labels
     std::vector<coverage::Box> arcBoxes_;  // by arc number
     std::vector<double> arcLengths_;       // by arc number
+    std::vector<bool> arcPresent_;         // by arc number
+    std::int64_t polygonRecords_ = 0;      // of pal.adf, the outside polygon included
+    std::int64_t largestPolygon_ = 0;      // the highest number in pal.adf
     std::unique_ptr<coverage::PolygonMeasures> measures_;
 };
 

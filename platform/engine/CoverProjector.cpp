@@ -1,6 +1,7 @@
 #include "platform/engine/CoverProjector.h"
 
 #include <ogr_spatialref.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -113,6 +114,9 @@ std::optional<info::StoredTable> UnregisteredTable(const coverage::CoverageFolde
         for (const info::FieldDefinition& field : table.table.fields) table.offsets.push_back(offset), offset += field.size;
         table.recordLength = offset;
         table.dataFile = path;
+        table.data = std::make_shared<const FileDescriptor>(input.Open(path));
+        struct stat status {};
+        if (::fstat(table.data->Get(), &status) == 0) table.dataBytes = static_cast<std::uint64_t>(status.st_size);
         return table;
     }
     return std::nullopt;
@@ -124,20 +128,33 @@ std::vector<coverage::TableCopy> TablesOf(const coverage::CoverageFolder& input,
     const std::string newName = output.filename().string();
     std::vector<coverage::TableCopy> tables;
     bool hasBounds = false, hasTics = false;
-    for (info::StoredTable& stored : info::ReadDatasetTables(input.folder.parent_path(), oldName)) {
-        std::error_code ec;
-        if (!fs::is_regular_file(stored.dataFile, ec)) {
-            out.Add(std::string(kWarningPrefix) + "the table " + stored.table.name + " was not copied: its data file " +
-                    stored.dataFile.string() + " does not exist.");
+    info::DatasetTables stored = info::ReadDatasetTables(input.folder.parent_path(), oldName);
+    for (const std::string& warning : stored.warnings) out.Add(std::string(kWarningPrefix) + warning);
+    for (info::StoredTable& table : stored.tables) {
+        if (!table.data) {
+            out.Add(std::string(kWarningPrefix) + "the table " + table.table.name + " was not copied: its data file " +
+                    table.dataFile.string() + " does not exist.");
             continue;
         }
-        tables.emplace_back(std::move(stored), oldName, newName, precision);
+        tables.emplace_back(std::move(table), oldName, newName, precision);
         hasBounds = hasBounds || tables.back().Kind() == "BND";
         hasTics = hasTics || tables.back().Kind() == "TIC";
     }
     for (const auto& [kind, present] : {std::pair{"TIC", hasTics}, std::pair{"BND", hasBounds}}) {
         if (present) continue;
         if (auto table = UnregisteredTable(input, kind)) tables.emplace_back(std::move(*table), oldName, newName, precision);
+    }
+    // A PAT or AAT data file that no registered table names goes over as it is, without its measures.
+    for (const auto& [file, path] : input.others) {
+        const std::string kind = file == "pat.adf" ? "PAT" : file == "aat.adf" ? "AAT" : "";
+        if (kind.empty() || std::any_of(tables.begin(), tables.end(), [&](const coverage::TableCopy& table) {
+                return table.Kind() == kind && table.FileName() == file;
+            })) {
+            continue;
+        }
+        out.Add(std::string(kWarningPrefix) + path.string() + " is the data of no table registered in " +
+                (input.folder.parent_path() / "info" / "arc.dir").string() + ": it is copied as it is, not as the " +
+                "output's " + kind + ".");
     }
     return tables;
 }
@@ -168,7 +185,7 @@ coverage::Box StoredBounds(const coverage::CoverageFolder& input) {
         if (!single && name != "dblbnd.adf") continue;
         const coverage::Precision precision = single ? coverage::Precision::Single : coverage::Precision::Double;
         try {
-            const std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(path, 4096);
+            const std::vector<std::uint8_t> bytes = coverage::ReadHeaderlessFile(input.Open(path), path, 4096);
             coverage::RecordBytes record(bytes, path.string());
             const coverage::Point low = record.Pair(precision);
             box.Add(low);
@@ -220,6 +237,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     const coverage::CoverageFolder input = coverage::CoverageFolder::Find(ResolveInput(request.input));
     const coverage::Precision precision = DerivedPrecision(rules, input.StoredPrecision());
     prj::CheckInputDescription(request.input, sections.input, out);
+    CoverProjection::CheckBeforeWriting(input, shaping, precision, out);
     CoverBatchTransform transform(sourceWkt, outputWkt, shaping);
 
     // PROJ is asked which transformation it uses while the coordinates are

@@ -1,13 +1,18 @@
 #include "platform/engine/coverage/CoverageFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <fstream>
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileReader.h"
+#include "platform/engine/files/FolderHandle.h"
+#include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {
 namespace {
@@ -44,30 +49,49 @@ bool Sort(CoverageFolder& found, const std::string& name, const fs::path& path) 
     return true;
 }
 
-std::int32_t FirstWord(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 4> bytes{};
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size())) return 0;
+std::int32_t FirstWord(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < 4) return 0;
     return static_cast<std::int32_t>(std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 |
                                      std::uint32_t{bytes[2]} << 8 | bytes[3]);
 }
 
+std::vector<std::uint8_t> FirstBytes(const FileDescriptor& file) {
+    std::vector<std::uint8_t> bytes(4);
+    const ssize_t got = ::pread(file.Get(), bytes.data(), bytes.size(), 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
+
+// Whether the entry is one of the coverage's files; a folder is not, and
+// anything but a regular file is refused by opening it as one.
+bool IsPlainFile(int folder, const std::string& name, const fs::path& path) {
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;  // gone meanwhile
+    if (S_ISDIR(status.st_mode)) return false;
+    if (!S_ISREG(status.st_mode)) files::OpenInputFileAt(folder, name, path, files::Links::Refused);
+    return true;
+}
+
 }  // namespace
 
-bool IsDoubleTolerances(const fs::path& file) { return FirstWord(file) == adf::kFixedRecordSignature; }
+bool IsDoubleTolerances(const std::vector<std::uint8_t>& bytes) { return FirstWord(bytes) == adf::kFixedRecordSignature; }
+
+bool IsDoubleTolerances(const fs::path& file) {
+    return IsDoubleTolerances(FirstBytes(files::OpenInputFile(file, files::Links::Refused)));
+}
 
 CoverageFolder CoverageFolder::Find(const fs::path& folder) {
     std::error_code ec;
+    // The user named it: a link there is theirs.
     if (!fs::is_directory(folder, ec)) throw EngineError("the coverage " + folder.string() + " does not exist");
     CoverageFolder found;
     found.folder = folder;
+    found.handle = std::make_shared<const files::FolderHandle>(files::FolderHandle::Open(folder));
     std::vector<std::pair<std::string, fs::path>> files;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || name[0] == '.' || !entry.is_regular_file(ec)) continue;
-        files.emplace_back(LowerCase(name), entry.path());
+    for (const std::string& name : found.handle->Names()) {
+        if (name.empty() || name[0] == '.' || !IsPlainFile(found.handle->Fd(), name, folder / name)) continue;
+        files.emplace_back(LowerCase(name), folder / name);
     }
-    if (ec) throw EngineError("cannot list the coverage " + folder.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
     for (const auto& [name, path] : files) {
         if (!Sort(found, name, path)) found.others.emplace_back(name, path);
@@ -79,12 +103,17 @@ CoverageFolder CoverageFolder::Find(const fs::path& folder) {
     return found;
 }
 
+FileDescriptor CoverageFolder::Open(const fs::path& file) const {
+    if (!handle) return files::OpenInputFile(file, files::Links::Refused);
+    return files::OpenInputFileAt(handle->Fd(), file.filename().string(), file, files::Links::Refused);
+}
+
 Precision CoverageFolder::StoredPrecision() const {
     for (const auto& file : {arcs, centroids, labels, polygons}) {
-        if (file) return RecordFileReader(*file).FilePrecision();
+        if (file) return RecordFileReader(Open(*file), *file).FilePrecision();
     }
-    if (tolerances) return IsDoubleTolerances(*tolerances) ? Precision::Double : Precision::Single;
-    if (annotation) return RecordFileReader(*annotation).FilePrecision();
+    if (tolerances) return IsDoubleTolerances(FirstBytes(Open(*tolerances))) ? Precision::Double : Precision::Single;
+    if (annotation) return RecordFileReader(Open(*annotation), *annotation).FilePrecision();
     return Precision::Single;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/coverage/LineShaping.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace vel::coverage {
@@ -21,17 +22,34 @@ double DistanceFromSegment(const Point& p, const Point& a, const Point& b) {
     return Distance(p, {a.x + t * dx, a.y + t * dy});
 }
 
+// The equal parts a segment is split into; 1 for a segment that is not
+// longer than the distance (or whose length is no number).
+double Parts(const Point& a, const Point& b, double maxLength) {
+    const double parts = std::ceil(Distance(a, b) / maxLength);
+    return parts > 1 ? parts : 1;
+}
+
 }  // namespace
+
+double DensifiedVertices(const std::vector<Point>& line, double maxLength) {
+    if (line.size() < 2 || !(maxLength > 0)) return static_cast<double>(line.size());
+    double count = 1;
+    for (std::size_t i = 1; i < line.size(); ++i) count += Parts(line[i - 1], line[i], maxLength);
+    return count;
+}
 
 void Densify(std::vector<Point>& line, double maxLength) {
     if (line.size() < 2 || !(maxLength > 0)) return;
+    const double count = DensifiedVertices(line, maxLength);
+    // Callers refuse a distance that would make more vertices than they hold.
+    if (!(count < static_cast<double>(std::vector<Point>().max_size()))) throw std::length_error("a densified line");
     std::vector<Point> dense;
-    dense.reserve(line.size());
+    dense.reserve(static_cast<std::size_t>(count));
     dense.push_back(line.front());
     for (std::size_t i = 1; i < line.size(); ++i) {
         const Point& a = line[i - 1];
         const Point& b = line[i];
-        const double parts = std::ceil(Distance(a, b) / maxLength);
+        const double parts = Parts(a, b, maxLength);
         for (double k = 1; k < parts; ++k) {
             dense.push_back({a.x + (b.x - a.x) * k / parts, a.y + (b.y - a.y) * k / parts});
         }

@@ -14,6 +14,11 @@ namespace vel::coverage {
 // Splits each segment longer than maxLength (> 0) into equal parts.
 void Densify(std::vector<Point>& line, double maxLength);
 
+// The number of vertices Densify leaves of the line, counted without making
+// them: far beyond any count that fits in memory for a distance far too
+// small (infinite for a segment that is), so it is a double.
+double DensifiedVertices(const std::vector<Point>& line, double maxLength);
+
 // Douglas-Peucker with tolerance (> 0); iterative, so a line of any length is safe.
 void Generalize(std::vector<Point>& line, double tolerance);
 

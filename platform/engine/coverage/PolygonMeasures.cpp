@@ -21,6 +21,7 @@ PolygonMeasures::Measures& PolygonMeasures::At(std::int32_t polygon, const std::
     if (polygon < 0 || polygon > largest_) {
         throw EngineError(where + " borders polygon " + std::to_string(polygon) + ", which the coverage cannot hold");
     }
+    if (polygon > largestBordered_) largestBordered_ = polygon, largestBorderedBy_ = where;
     if (static_cast<std::size_t>(polygon) >= measures_.size()) measures_.resize(static_cast<std::size_t>(polygon) + 1);
     return measures_[static_cast<std::size_t>(polygon)];
 }

@@ -6,6 +6,7 @@
 // polygon are all that is held.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/coverage/CoverageRecords.h"
@@ -28,11 +29,18 @@ public:
     // Zero for a polygon no arc bounds.
     Measures Of(std::int64_t polygon) const;
 
+    // The highest polygon number an arc borders, and that arc (as `where`
+    // named it), to check against the polygons the coverage holds.
+    std::int64_t LargestBordered() const { return largestBordered_; }
+    const std::string& LargestBorderedBy() const { return largestBorderedBy_; }
+
 private:
     Measures& At(std::int32_t polygon, const std::string& where);
 
     std::int64_t largest_;
     std::vector<Measures> measures_;  // by polygon number
+    std::int64_t largestBordered_ = 0;
+    std::string largestBorderedBy_;
 };
 
 }  // namespace vel::coverage

@@ -1,10 +1,15 @@
 #include "platform/engine/coverage/RecordFileReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <span>
 
 #include "platform/engine/EngineError.h"
+#include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {
 namespace {
@@ -20,12 +25,26 @@ Precision PrecisionOfCode(std::int32_t code) {
 }
 
 RecordFileReader::RecordFileReader(fs::path path) : path_(std::move(path)) {
-    errno = 0;
-    file_.reset(std::fopen(path_.c_str(), "rb"));
-    if (!file_) Fail(std::string("cannot be opened: ") + std::strerror(errno));
-    std::error_code ec;
-    const std::uint64_t size = fs::file_size(path_, ec);
-    if (ec) Fail("cannot be read: " + ec.message());
+    Open(files::OpenInputFile(path_, files::Links::Refused));
+}
+
+RecordFileReader::RecordFileReader(const FileDescriptor& file, fs::path path) : path_(std::move(path)) { Open(file); }
+
+void RecordFileReader::Open(const FileDescriptor& file) {
+    files::CheckRegularFile(file.Get(), path_);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0) Fail(std::string("cannot be read: ") + std::strerror(errno));
+    // A stream of its own over a copy of the descriptor, which the caller keeps.
+    const int copy = ::fcntl(file.Get(), F_DUPFD_CLOEXEC, 0);
+    if (copy >= 0) file_.reset(::fdopen(copy, "rb"));
+    if (!file_) {
+        const int error = errno;
+        if (copy >= 0) ::close(copy);
+        Fail(std::string("cannot be opened: ") + std::strerror(error));
+    }
+    // From the start, wherever the caller's descriptor stood.
+    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(std::string("cannot be read: ") + std::strerror(errno));
+    const std::uint64_t size = static_cast<std::uint64_t>(status.st_size);
     // A large buffer for large files only: most coverage files are small.
     if (size > kReadBufferBytes) std::setvbuf(file_.get(), nullptr, _IOFBF, kReadBufferBytes);
     if (size < adf::kFileHeaderBytes) Fail("is cut short: " + std::to_string(size) + " bytes, less than its header");
@@ -84,17 +103,17 @@ void RecordFileReader::Read(std::size_t count) {
 void RecordFileReader::Fail(const std::string& what) const { throw EngineError("coverage file " + path_.string() + " " + what); }
 
 std::vector<std::uint8_t> ReadHeaderlessFile(const fs::path& path, std::size_t largest) {
-    std::error_code ec;
-    const std::uint64_t size = fs::file_size(path, ec);
-    if (ec) throw EngineError("coverage file " + path.string() + " cannot be read: " + ec.message());
-    if (size > largest) throw EngineError("coverage file " + path.string() + " is too large to be real");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) throw EngineError("coverage file " + path.string() + " cannot be opened: " + std::strerror(errno));
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-    if (got != bytes.size()) throw EngineError("coverage file " + path.string() + " cannot be read");
-    return bytes;
+    return ReadHeaderlessFile(files::OpenInputFile(path, files::Links::Refused), path, largest);
+}
+
+std::vector<std::uint8_t> ReadHeaderlessFile(const FileDescriptor& file, const fs::path& path, std::size_t largest) {
+    files::CheckRegularFile(file.Get(), path);
+    // From the start, wherever the caller's descriptor stood.
+    if (::lseek(file.Get(), 0, SEEK_SET) != 0) {
+        throw EngineError("coverage file " + path.string() + " cannot be read: " + std::strerror(errno));
+    }
+    const std::string bytes = files::ReadAll(file, path, largest);
+    return {bytes.begin(), bytes.end()};
 }
 
 }  // namespace vel::coverage

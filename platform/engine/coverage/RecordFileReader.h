@@ -4,6 +4,9 @@
 // record length are checked against the file before anything is taken from
 // it: a negative or oversized length, a file shorter than its header says or
 // a record running past the end is refused with a message naming the file.
+// The file is opened without blocking and never through a link, and read
+// only when it is a regular file: a FIFO, a device or a link put in a
+// coverage's place is refused, naming it.
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageTypes.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordBytes.h"
@@ -29,6 +33,8 @@ public:
 
     // Raises EngineError naming the file when it cannot be opened or its header is not one.
     explicit RecordFileReader(std::filesystem::path path);
+    // A file opened already (through its folder's handle); path names it in messages.
+    RecordFileReader(const FileDescriptor& file, std::filesystem::path path);
     ~RecordFileReader();
     RecordFileReader(const RecordFileReader&) = delete;
     RecordFileReader& operator=(const RecordFileReader&) = delete;
@@ -46,6 +52,7 @@ public:
     std::optional<RecordBytes> NextFixed(std::size_t size);
 
 private:
+    void Open(const FileDescriptor& file);
     void Read(std::size_t count);
     [[noreturn]] void Fail(const std::string& what) const;
 
@@ -65,5 +72,7 @@ private:
 
 // tol.adf has no header: all of its 12-byte records, read whole (it is tiny).
 std::vector<std::uint8_t> ReadHeaderlessFile(const std::filesystem::path& path, std::size_t largest);
+std::vector<std::uint8_t> ReadHeaderlessFile(const FileDescriptor& file, const std::filesystem::path& path,
+                                             std::size_t largest);
 
 }  // namespace vel::coverage

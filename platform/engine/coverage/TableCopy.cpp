@@ -1,9 +1,13 @@
 #include "platform/engine/coverage/TableCopy.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "platform/engine/EngineError.h"
@@ -41,12 +45,33 @@ std::string DataFileName(const std::string& kind, const std::string& subclass, P
     return LowerCase(kind) + ".adf";
 }
 
+// Bytes of stored records read at once.
+constexpr std::size_t kReadBytes = 1u << 20;
+
+std::string DataFileOf(const info::StoredTable& table) {
+    return "Project: the data file " + table.dataFile.string() + " of table " + table.table.name;
+}
+
+void CheckWholeRecords(const info::StoredTable& table) {
+    if (!table.data || table.recordLength <= 0) return;
+    const auto length = static_cast<std::uint64_t>(table.recordLength);
+    if (table.dataBytes % length != 0) {
+        throw EngineError(DataFileOf(table) + " ends inside a record: its " + std::to_string(table.dataBytes) +
+                          " bytes are not whole records of " + std::to_string(length) + " bytes.");
+    }
+    const std::uint64_t records = table.dataBytes / length;
+    if (table.table.records > 0 && records != static_cast<std::uint64_t>(table.table.records)) {
+        throw EngineError(DataFileOf(table) + " holds " + std::to_string(records) + " records, and arc.dir gives the table " +
+                          std::to_string(table.table.records) + ".");
+    }
+}
 
 }  // namespace
 
 TableCopy::TableCopy(info::StoredTable source, const std::string& oldName, const std::string& newName,
                      Precision precision)
     : source_(std::move(source)) {
+    CheckWholeRecords(source_);
     const std::string oldCover = UpperCase(oldName.substr(0, 28));
     const std::string newCover = UpperCase(newName);
     const std::string rest = source_.table.name.substr(std::min(source_.table.name.size(), oldCover.size() + 1));
@@ -75,6 +100,32 @@ std::optional<std::size_t> TableCopy::Field(const std::string& name) const {
         if (output_.fields[i].name == name) return i;
     }
     return std::nullopt;
+}
+
+std::int64_t TableCopy::StoredRecords() const {
+    if (!source_.data || source_.recordLength <= 0) return 0;
+    return static_cast<std::int64_t>(source_.dataBytes / static_cast<std::uint64_t>(source_.recordLength));
+}
+
+void TableCopy::ReadRecords(const std::function<void(std::span<const std::uint8_t>)>& each) const {
+    if (!source_.data) throw EngineError(DataFileOf(source_) + " does not exist.");
+    const auto length = static_cast<std::size_t>(source_.recordLength);
+    std::vector<std::uint8_t> batch(std::max<std::size_t>(1, kReadBytes / length) * length);
+    const std::uint64_t end = static_cast<std::uint64_t>(StoredRecords()) * length;
+    for (std::uint64_t offset = 0; offset < end;) {
+        const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - offset));
+        std::size_t got = 0;
+        while (got < wanted) {
+            const ssize_t read = ::pread(source_.data->Get(), batch.data() + got, wanted - got,
+                                         static_cast<off_t>(offset + got));
+            if (read < 0 && errno == EINTR) continue;
+            if (read < 0) throw EngineError(DataFileOf(source_) + " cannot be read: " + std::strerror(errno) + ".");
+            if (read == 0) throw EngineError(DataFileOf(source_) + " cannot be read: it shrank while it was read.");
+            got += static_cast<std::size_t>(read);
+        }
+        for (std::size_t at = 0; at < wanted; at += length) each(std::span<const std::uint8_t>(batch.data() + at, length));
+        offset += wanted;
+    }
 }
 
 TableRecord TableCopy::Decode(std::span<const std::uint8_t> stored) const {

@@ -89,7 +89,7 @@ void ReadKind(const std::string& kind, const fs::path& folder, const std::uint8_
             WriteFile(folder / "info" / (std::string(base) + ".nit"), data + 4 + directory, nit);
             WriteFile(folder / "info" / (std::string(base) + ".dat"), data + 4 + directory + nit, size - 4 - directory - nit);
         }
-        for (vel::info::StoredTable& stored : vel::info::ReadDatasetTables(folder, "cov")) {
+        for (vel::info::StoredTable& stored : vel::info::ReadDatasetTables(folder, "cov").tables) {
             TableCopy copy(std::move(stored), "cov", "new", Precision::Double);
             std::vector<std::uint8_t> record(static_cast<std::size_t>(copy.Source().recordLength));
             std::vector<std::uint8_t> encoded;

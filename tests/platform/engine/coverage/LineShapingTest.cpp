@@ -29,6 +29,7 @@ class DensifyTest : public ::testing::TestWithParam<DensifyCase> {};
 TEST_P(DensifyTest, NoSegmentIsLongerThanTheDistanceAndTheLineStays) {
     const DensifyCase& c = GetParam();
     std::vector<Point> line = c.line;
+    EXPECT_EQ(DensifiedVertices(line, c.distance), static_cast<double>(c.vertices)) << "counted before it is made";
     Densify(line, c.distance);
     EXPECT_EQ(line.size(), c.vertices);
     EXPECT_LE(LongestSegment(line), c.distance * (1 + 1e-12));
@@ -44,6 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DensifyCase{"a_segment_of_exactly_the_distance_stays", {{0, 0}, {0, 2}}, 2, 2},
                       DensifyCase{"each_segment_on_its_own", {{0, 0}, {10, 0}, {10, 1}, {10, 21}}, 4, 10}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A distance far too small is counted without a vertex being made: the
+// count goes far beyond what memory holds, to infinity for a segment of
+// infinite length, and a length that is no number adds no vertex.
+TEST(DensifiedVerticesTest, AreCountedWhateverTheDistance) {
+    const std::vector<Point> metres{{340299.9375, 4100199.75}, {340099.875, 4100200.0}};
+    EXPECT_NEAR(DensifiedVertices(metres, 1e-6), 200062658.0, 1.0);
+    EXPECT_GT(DensifiedVertices(metres, 1e-300), 1e302);
+    EXPECT_EQ(DensifiedVertices({{0, 0}, {HUGE_VAL, 0}}, 1), HUGE_VAL);
+    EXPECT_EQ(DensifiedVertices({{0, 0}, {NAN, 0}, {0, 3}}, 1), 3.0);
+    EXPECT_EQ(DensifiedVertices({{0, 0}}, 1e-300), 1.0);
+}
 
 struct GeneralizeCase {
     const char* name;
