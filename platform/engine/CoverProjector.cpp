@@ -145,14 +145,14 @@ std::vector<coverage::TableCopy> TablesOf(const coverage::CoverageFolder& input,
         if (auto table = UnregisteredTable(input, kind)) tables.emplace_back(std::move(*table), oldName, newName, precision);
     }
     // A PAT or AAT data file that no registered table names goes over as it is, without its measures.
-    for (const auto& [file, path] : input.others) {
-        const std::string kind = file == "pat.adf" ? "PAT" : file == "aat.adf" ? "AAT" : "";
+    for (const auto& other : input.others) {
+        const std::string kind = other.first == "pat.adf" ? "PAT" : other.first == "aat.adf" ? "AAT" : "";
         if (kind.empty() || std::any_of(tables.begin(), tables.end(), [&](const coverage::TableCopy& table) {
-                return table.Kind() == kind && table.FileName() == file;
+                return table.Kind() == kind && table.FileName() == other.first;
             })) {
             continue;
         }
-        out.Add(std::string(kWarningPrefix) + path.string() + " is the data of no table registered in " +
+        out.Add(std::string(kWarningPrefix) + other.second.string() + " is the data of no table registered in " +
                 (input.folder.parent_path() / "info" / "arc.dir").string() + ": it is copied as it is, not as the " +
                 "output's " + kind + ".");
     }
