@@ -1,7 +1,9 @@
 #include "platform/remote/JobState.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 namespace zandrel::remote {
@@ -17,22 +19,40 @@ bool IsArrayTask(const nlohmann::json& record) {
     return task != record.end() && task->is_number_integer();
 }
 
-// How many task ids "1-3,5,7-9:2%4" names.
-int CountTaskIds(std::string ids) {
-    if (const auto limit = ids.find('%'); limit != std::string::npos) ids.erase(limit);
-    int count = 0;
-    std::size_t start = 0;
-    while (start < ids.size()) {
-        std::size_t end = ids.find(',', start);
-        if (end == std::string::npos) end = ids.size();
-        const std::string range = ids.substr(start, end - start);
-        int first = 0, last = 0, step = 1;
-        const int fields = std::sscanf(range.c_str(), "%d-%d:%d", &first, &last, &step);
-        if (fields == 1) count += 1;
-        if (fields >= 2 && last >= first && step > 0) count += (last - first) / step + 1;
-        start = end + 1;
+// A number at the front of the text, which it then no longer holds.
+bool TakeNumber(std::string_view& text, long long& number) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return true;
+}
+
+// How many task ids one range names: "5", "1-3" or "7-9:2". Task ids are
+// not negative; a range that makes no sense names none.
+long long CountRange(std::string_view range) {
+    long long first = 0, last = 0, step = 1;
+    if (!TakeNumber(range, first) || first < 0) return 0;
+    if (range.empty() || range.front() != '-') return 1;
+    range.remove_prefix(1);
+    if (!TakeNumber(range, last) || last < first) return 0;
+    if (!range.empty() && range.front() == ':') {
+        range.remove_prefix(1);
+        if (!TakeNumber(range, step) || step <= 0) return 0;
     }
-    return count;
+    return (last - first) / step + 1;
+}
+
+// How many task ids "1-3,5,7-9:2%4" names; no more than an int holds,
+// whatever a server says.
+int CountTaskIds(std::string_view ids) {
+    ids = ids.substr(0, ids.find('%'));
+    long long count = 0;
+    while (!ids.empty() && count < std::numeric_limits<int>::max()) {
+        const std::size_t end = std::min(ids.find(','), ids.size());
+        count += CountRange(ids.substr(0, end));
+        ids.remove_prefix(std::min(end + 1, ids.size()));
+    }
+    return static_cast<int>(std::min<long long>(count, std::numeric_limits<int>::max()));
 }
 
 bool IsEnded(const std::string& state) { return state != "PENDING" && state != "RUNNING" && state != "COMPLETING" &&
@@ -65,7 +85,7 @@ JobState JobStateOf(const nlohmann::json& answer) {
     if (records == answer.end() || !records->is_array() || records->empty()) return job;
     std::vector<std::string> states;
     std::string pendingReason;
-    int pendingTasks = 0;
+    long long pendingTasks = 0;
     bool array = false;
     for (const auto& record : *records) {
         const std::string state = Text(record, "job_state");
@@ -81,8 +101,8 @@ JobState JobStateOf(const nlohmann::json& answer) {
     }
     job.state = Overall(states);
     if (job.state == "PENDING" && pendingReason != "None") job.reason = pendingReason;
-    const int taskRecords = static_cast<int>(std::count_if(records->begin(), records->end(), IsArrayTask));
-    job.tasks = array ? taskRecords + pendingTasks : 1;
+    const long long taskRecords = std::count_if(records->begin(), records->end(), IsArrayTask);
+    job.tasks = array ? static_cast<int>(std::min<long long>(taskRecords + pendingTasks, std::numeric_limits<int>::max())) : 1;
     if (!array) job.finished = IsEnded(job.state) ? 1 : 0;
     return job;
 }

@@ -38,6 +38,15 @@ TEST(JobState, OfTheAnswersOfTheJobQuery) {
          {{"jobs", {Record(4, "COMPLETED", "None", 3), Record(5, "FAILED", "NonZeroExitCode", 1), Record(6, "COMPLETED", "None", 2)}}},
          "FAILED", "", 3, 3},
         {"a job the server no longer lists", {{"jobs", json::array()}}, "", "", 1, 0},
+        {"an array of steps and limits", {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "1-3,5,7-11:2%4")}}},
+         "PENDING", "Resources", 7, 0},
+        {"ids past what an int counts",
+         {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "0-2147483646,1-10"),
+                    Record(5, "PENDING", "Resources", nullptr, "1-2147483647")}}},
+         "PENDING", "Resources", 2147483647, 0},
+        {"ranges that name no task",
+         {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "-5-5,9-1,1-5:0,x")}}}, "PENDING",
+         "Resources", 0, 0},
     };
     for (const auto& c : cases) {
         const JobState job = JobStateOf(c.answer);
