@@ -228,8 +228,8 @@ DataPlace PlaceOfDataPath(const std::string& dataPath, const std::string& datase
     if (parts.size() == 3 && parts[0] == ".." && LowerCase(parts[1]) == LowerCase(dataset) && IsPlainName(parts[2])) {
         return {false, parts[2]};
     }
-    throw EngineError(where + ": the data path " + dataPath + " leads elsewhere than a table's records lie: " +
-                      "a file of info/ itself or ../" + dataset + "/FILE, in the dataset's own folder");
+    throw EngineError(where + ": the data path " + dataPath + " leads outside the places a table's records lie: " +
+                      "a file of info/ itself, or ../" + dataset + "/FILE in the dataset's own folder");
 }
 
 std::vector<FieldDefinition> DecodeFieldDefinitions(const std::vector<std::uint8_t>& nit, int numberOfFields,

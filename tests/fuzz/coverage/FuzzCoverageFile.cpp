@@ -78,22 +78,33 @@ void ReadKind(const std::string& kind, const fs::path& folder, const std::uint8_
         }
     } else if (kind == "info") {
         // Two 16-bit lengths, then an arc.dir, a .nit and a .dat for tables
-        // ARC0000 to ARC0003 of coverage "cov"; their records are decoded.
+        // ARC0000 to ARC0003 of coverage "cov"; what follows the .dat's
+        // 80-byte data path is the records, in every data file the seeds'
+        // paths name (cov/pat.adf, bnd.adf, tic.adf, aat.adf) and in
+        // info/data.adf. The tables are read and their records copied as a
+        // projection copies them.
         if (size < 4) return;
         const std::size_t directory = std::min<std::size_t>(size - 4, data[0] << 8 | data[1]);
         const std::size_t nit = std::min<std::size_t>(size - 4 - directory, data[2] << 8 | data[3]);
+        const std::uint8_t* dat = data + 4 + directory + nit;
+        const std::size_t datSize = size - 4 - directory - nit;
         WriteFile(folder / "info" / "arc.dir", data + 4, directory);
         for (int number = 0; number < 4; ++number) {
             char base[16];
             std::snprintf(base, sizeof base, "arc%04d", number);
             WriteFile(folder / "info" / (std::string(base) + ".nit"), data + 4 + directory, nit);
-            WriteFile(folder / "info" / (std::string(base) + ".dat"), data + 4 + directory + nit, size - 4 - directory - nit);
+            WriteFile(folder / "info" / (std::string(base) + ".dat"), dat, datSize);
+        }
+        const std::size_t records = datSize > 80 ? datSize - 80 : 0;
+        for (const fs::path& file : {cov / "pat.adf", cov / "bnd.adf", cov / "tic.adf", cov / "aat.adf",
+                                     folder / "info" / "data.adf"}) {
+            WriteFile(file, dat + datSize - records, records);
         }
         for (vel::info::StoredTable& stored : vel::info::ReadDatasetTables(folder, "cov").tables) {
+            if (!stored.data) continue;
             TableCopy copy(std::move(stored), "cov", "new", Precision::Double);
-            std::vector<std::uint8_t> record(static_cast<std::size_t>(copy.Source().recordLength));
             std::vector<std::uint8_t> encoded;
-            copy.Encode(copy.Decode(record), encoded);
+            copy.ReadRecords([&](std::span<const std::uint8_t> record) { copy.Encode(copy.Decode(record), encoded); });
         }
     }
 }
