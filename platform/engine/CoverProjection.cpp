@@ -403,7 +403,7 @@ void CoverProjection::CopyOtherFiles() {
         const bool isTableData = std::any_of(tables_.begin(), tables_.end(), [&](const coverage::TableCopy& table) {
             return SameFile(table.Source().data, other.second) || table.FileName() == other.first;
         });
-        if (!isTableData) writer_.CopyFile(other.second, other.first);
+        if (!isTableData) writer_.CopyFile(input_.Open(other.second), other.second, other.first);
     }
 }
 

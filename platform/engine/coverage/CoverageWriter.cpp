@@ -65,10 +65,9 @@ void WriteWholeFile(const files::FolderHandle& folder, const std::string& name, 
     file.Close();
 }
 
-// A file of the input, which may lie in a folder others can write: never
-// through a link, never a FIFO, and the copy a new file of this user's.
-void CopyWholeFile(const fs::path& from, const files::FolderHandle& folder, const std::string& name) {
-    const FileDescriptor source = files::OpenInputFile(from, files::Links::Refused);
+// A file of the input, opened by the caller; the copy is a new file of this user's.
+void CopyWholeFile(const FileDescriptor& source, const fs::path& from, const files::FolderHandle& folder,
+                   const std::string& name) {
     adf::OutputFile file(folder, name);
     std::vector<std::uint8_t> buffer(1u << 16);
     for (;;) {
@@ -246,7 +245,14 @@ void CoverageWriter::AppendTableRecord(const std::string& fileName, std::span<co
 void CoverageWriter::CopyFile(const fs::path& from, const std::string& fileName) {
     state_->Guarded([&] {
         state_->CheckName(fileName, "a coverage file");
-        CopyWholeFile(from, state_->folder, fileName);
+        CopyWholeFile(files::OpenInputFile(from, files::Links::Refused), from, state_->folder, fileName);
+    });
+}
+
+void CoverageWriter::CopyFile(const FileDescriptor& from, const fs::path& shownAs, const std::string& fileName) {
+    state_->Guarded([&] {
+        state_->CheckName(fileName, "a coverage file");
+        CopyWholeFile(from, shownAs, state_->folder, fileName);
     });
 }
 

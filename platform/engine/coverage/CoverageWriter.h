@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/coverage/CoverageTypes.h"
@@ -50,6 +51,8 @@ public:
     // A file of the coverage that no record of the layout describes (log.adf...), copied whole;
     // from must be a regular file, not a link.
     void CopyFile(const std::filesystem::path& from, const std::string& fileName);
+    // The same, from a file already open (through its folder's handle); shownAs names it.
+    void CopyFile(const FileDescriptor& from, const std::filesystem::path& shownAs, const std::string& fileName);
     void SetProjectionText(std::string prjAdfText);
 
     // Closes every file, fills in the headers' lengths and writes prj.adf
