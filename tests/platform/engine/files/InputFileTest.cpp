@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/engine/EngineError.h"
+#include "tests/platform/engine/EngineErrorText.h"
 #include "tests/support/TempDir.h"
 
 namespace vel::files {
@@ -17,15 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using quarnet::testing::TempDir;
-
-std::string ErrorOf(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const EngineError& e) {
-        return e.what();
-    }
-    return "";
-}
+using vel::testing::ErrorOf;
 
 class InputFileTest : public ::testing::Test {
 protected:
