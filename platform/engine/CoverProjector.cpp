@@ -236,7 +236,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
                                      ReadDistance(sections, "GENERALIZE", request.projectionFile)};
     const coverage::CoverageFolder input = coverage::CoverageFolder::Find(ResolveInput(request.input));
     const coverage::Precision precision = DerivedPrecision(rules, input.StoredPrecision());
-    prj::CheckInputDescription(request.input, sections.input, out);
+    prj::CheckInputDescription(request.input, prj::InputKind::Coverage, sections.input, out);
     CoverProjection::CheckBeforeWriting(input, shaping, precision, out);
     CoverBatchTransform transform(sourceWkt, outputWkt, shaping);
 

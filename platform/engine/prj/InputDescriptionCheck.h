@@ -16,8 +16,16 @@ class MessageList;
 
 namespace vel::prj {
 
+// What the input is, so that the lines name it as the command does.
+enum class InputKind { Grid, Coverage };
+
 // `dataset` is the input as the command names it; `input` the INPUT section,
 // already known to be expressible.
-void CheckInputDescription(const std::string& dataset, const ProjectionSection& input, MessageList& out);
+void CheckInputDescription(const std::string& dataset, InputKind kind, const ProjectionSection& input,
+                           MessageList& out);
+// A grid's: the form the fuzz target of projection texts still calls.
+inline void CheckInputDescription(const std::string& dataset, const ProjectionSection& input, MessageList& out) {
+    CheckInputDescription(dataset, InputKind::Grid, input, out);
+}
 
 }  // namespace vel::prj

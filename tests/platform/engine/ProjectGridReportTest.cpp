@@ -1,6 +1,7 @@
 // What Project Grid tells about the systems of a run: where the INPUT section
-// of the projection file differs from the input grid's own prj.adf, and
-// which datum transformation PROJ uses between the input and the output.
+// of the projection file differs from the input grid's own prj.adf (and, in
+// the same words, a coverage's), and which datum transformation PROJ uses
+// between the input and the output.
 
 #include <gdal_priv.h>
 #include <gtest/gtest.h>
@@ -63,16 +64,18 @@ protected:
         return lines;
     }
 
-    // Projects grid with a projection file of that INPUT section to geographic
-    // coordinates on outputDatum; the output folder.
-    fs::path Project(const fs::path& grid, const std::string& input, const std::string& outputDatum, int& status) {
+    // Projects the grid (or, with type "Cover", the coverage) with a projection
+    // file of that INPUT section to geographic coordinates on outputDatum; the
+    // output folder.
+    fs::path Project(const fs::path& grid, const std::string& input, const std::string& outputDatum, int& status,
+                     const std::string& type = "Grid") {
         const std::string name = "run" + std::to_string(++runs_);
         const fs::path prj = dir_ / (name + ".prj");
         std::ofstream(prj) << "INPUT\n"
                            << input << (input.back() == '\n' ? "" : "\n")
                            << "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM " << outputDatum << "\nPARAMETERS\nEND\n";
         const fs::path output = dir_ / name;
-        status = Run("Project Grid " + grid.string() + " " + output.string() + " " + prj.string());
+        status = Run("Project " + type + " " + grid.string() + " " + output.string() + " " + prj.string());
         return output;
     }
 
@@ -223,6 +226,41 @@ TEST_F(ProjectGridReportTest, APrjAdfThatCannotBeReadIsNotComparedAndSaysSo) {
         EXPECT_NE(said[0].find("it was not compared with the projection file's INPUT section."), std::string::npos)
             << said[0];
         ExpectReadableGrid(output, c.name);
+    }
+}
+
+// The lines name the input as what it is: a coverage is no grid.
+TEST_F(ProjectGridReportTest, TheLinesAboutThePrjAdfNameTheKindOfInput) {
+    const std::string nad27 = "Datum         NAD27\nSpheroid      CLARKE1866\n";
+    const fs::path coverage = dir_ / "cov_lines" / "lines";
+    fs::copy(SampleData() / "cov_lines", dir_ / "cov_lines", fs::copy_options::recursive);
+    const fs::path spoiltCoverage = dir_ / "cov_spoilt" / "lines";
+    fs::copy(SampleData() / "cov_lines", dir_ / "cov_spoilt", fs::copy_options::recursive);
+    std::ofstream(spoiltCoverage / "prj.adf") << "Projection    MYSTERY\nParameters\n";
+    const std::string zone12 = "PROJECTION UTM\nZONE 12\nDATUM NAD27\nPARAMETERS\n";
+    const struct {
+        const char* type;
+        fs::path input;
+        std::string line;  // the line about the prj.adf, or how it starts
+    } cases[] = {
+        {"Grid", MakeGrid("grid13", UtmPrjAdf(13, nad27)),
+         "Warning: the input grid " + (dir_ / "grid13").string() + " is described in its prj.adf with the zone 13" +
+             kStated + "12."},
+        {"Cover", coverage,
+         "Warning: the input coverage " + coverage.string() + " is described in its prj.adf with the zone 13" +
+             kStated + "12."},
+        {"Grid", MakeGrid("gridspoilt", "Projection    MYSTERY\nParameters\n"),
+         "Project: the prj.adf of the input grid " + (dir_ / "gridspoilt").string() + " cannot be read ("},
+        {"Cover", spoiltCoverage,
+         "Project: the prj.adf of the input coverage " + spoiltCoverage.string() + " cannot be read ("},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        Project(c.input, zone12, "NAD27", status, c.type);
+        EXPECT_EQ(status, 0) << c.input << "\n" << Lines();
+        EXPECT_EQ(LinesStartingWith(c.line).size(), 1u) << c.line << "\n" << Lines();
+        EXPECT_EQ(Lines().find(std::string(c.type) == "Cover" ? "input grid" : "input coverage"), std::string::npos)
+            << Lines();
     }
 }
 
