@@ -5,6 +5,7 @@
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/StatePlaneTable.h"
+#include "platform/engine/prj/StatePlaneZoneNumbers.h"
 
 namespace vel::prj {
 namespace {
@@ -187,7 +188,7 @@ void PlanUtm(SectionPlan& plan) {
 
 int ZoneNumber(const std::string& keyword, const std::string& value) {
     const std::optional<double> number = ParseNumber(value);
-    if (!number || *number != std::floor(*number) || *number < 1) {
+    if (!number || *number != std::floor(*number) || *number < 1 || *number > 99999) {
         Refuse(keyword + " " + value + " is not a state plane zone number");
     }
     return static_cast<int>(*number);
@@ -201,8 +202,14 @@ StatePlaneZone FindZone(const SectionFields& fields, const std::string& tableDat
         if (!byFips) Refuse("FIPSZONE " + fields.fipszone + " is not a " + tableDatum + " zone of GDAL's stateplane.csv");
     }
     if (!fields.zone.empty()) {
-        byZone = table.ByUsgs(ZoneNumber("ZONE", fields.zone), tableDatum);
-        if (!byZone) Refuse("ZONE " + fields.zone + " is not a " + tableDatum + " zone of GDAL's stateplane.csv");
+        const int number = ZoneNumber("ZONE", fields.zone);
+        if (const std::optional<int> fips = StatePlaneZoneNumbers::Installed().FipsOf(number, tableDatum)) {
+            byZone = table.ByFips(*fips, tableDatum);
+        }
+        if (!byZone) {
+            Refuse("ZONE " + fields.zone + " is not a " + tableDatum +
+                   " zone in GDAL's state plane zone numbering (a FIPS code goes on a FIPSZONE line)");
+        }
     }
     if (byFips && byZone && byFips->fips != byZone->fips) {
         Refuse("ZONE " + fields.zone + " and FIPSZONE " + fields.fipszone + " name different zones");
@@ -240,9 +247,6 @@ void PlanStatePlane(SectionPlan& plan) {
     }
     if (datum == "OLD_HAWAIIAN" && plan.geodetic.lockedEpsg != 4135) {
         Refuse("DATUM OLD_HAWAIIAN has no state plane zone " + std::to_string(zone.fips) + " (only those of Hawaii)");
-    }
-    if (nad27 && !plan.fields.units.empty() && plan.fields.units != "FEET") {
-        Refuse("UNITS " + plan.fields.units + " cannot apply to a NAD27 state plane zone, whose coordinates are US survey feet");
     }
 }
 

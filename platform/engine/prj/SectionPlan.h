@@ -12,10 +12,13 @@
 //   says north and SE or SW south, and must not contradict a negative zone or
 //   the point. The two-line point gives the zone of its longitude and the
 //   hemisphere of its latitude (0 and north are north).
-// - STATEPLANE: FIPSZONE is the zone's FIPS code, ZONE its USGS code, both
-//   looked up in GDAL's stateplane.csv for DATUM NAD27 or NAD83 (OLD_HAWAIIAN:
-//   the NAD27 rows of Hawaii; HPGN: the HARN zones). NAD27 zones are in US
-//   survey feet and take no other UNITS; NAD83 and HPGN zones honour UNITS.
+// - STATEPLANE: FIPSZONE is the zone's FIPS code, looked up in GDAL's
+//   stateplane.csv for DATUM NAD27 or NAD83 (OLD_HAWAIIAN: the NAD27 rows of
+//   Hawaii; HPGN: the HARN zones). ZONE is a number of the descriptions' own
+//   numbering (3101 Alabama East, 3901 Iowa South...), read as GDAL reads it;
+//   a number GDAL makes no zone of is refused. Every zone honours UNITS, its
+//   false origin kept where it is (NAD27 zones are defined in US survey feet,
+//   the default there).
 // - XSHIFT and YSHIFT are in the section's units, as its coordinates are:
 //   converted to metres they are added to the false easting and northing
 //   (which are metres whatever the units); in a GEOGRAPHIC section they are

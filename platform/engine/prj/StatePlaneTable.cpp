@@ -10,11 +10,9 @@ namespace {
 std::optional<StatePlaneZone> ReadZone(const std::vector<std::string>& fields) {
     if (fields.size() != 7) return std::nullopt;
     const std::optional<double> id = ParseNumber(Trim(fields[0]));
-    const std::optional<double> usgs = ParseNumber(Trim(fields[5]));
     const std::optional<double> epsg = ParseNumber(Trim(fields[6]));
-    if (!id || !usgs || !epsg) return std::nullopt;
-    return StatePlaneZone{static_cast<int>(*id) % 10000, static_cast<int>(*usgs), fields[1], fields[2],
-                          Trim(fields[4]), static_cast<int>(*epsg)};
+    if (!id || !epsg) return std::nullopt;
+    return StatePlaneZone{static_cast<int>(*id) % 10000, fields[1], fields[2], Trim(fields[4]), static_cast<int>(*epsg)};
 }
 
 }  // namespace
@@ -36,13 +34,6 @@ StatePlaneTable::StatePlaneTable(const std::vector<std::string>& stateplaneLines
 std::optional<StatePlaneZone> StatePlaneTable::ByFips(int fips, const std::string& datum) const {
     for (const StatePlaneZone& zone : zones_) {
         if (zone.fips == fips && zone.datum == datum) return zone;
-    }
-    return std::nullopt;
-}
-
-std::optional<StatePlaneZone> StatePlaneTable::ByUsgs(int usgs, const std::string& datum) const {
-    for (const StatePlaneZone& zone : zones_) {
-        if (zone.usgs == usgs && zone.datum == datum) return zone;
     }
     return std::nullopt;
 }

@@ -76,10 +76,10 @@ TEST(DescribeDataset, ReadsWhatPrjAdfTextWrites) {
     TempDir dir;
     std::filesystem::create_directories(dir / "grid");
     std::ofstream(dir / "grid" / "PRJ.ADF")
-        << PrjAdfText(testing::Section({"PROJECTION STATEPLANE", "ZONE 3301", "DATUM NAD83", "UNITS FEET"}));
+        << PrjAdfText(testing::Section({"PROJECTION STATEPLANE", "ZONE 4926", "DATUM NAD83", "UNITS FEET"}));
     const Description d = DescribeDataset((dir / "grid").string());
     EXPECT_EQ(d.projection, "STATEPLANE");
-    EXPECT_EQ(d.zone, "3301");
+    EXPECT_EQ(d.zone, "3301");  // North Dakota North, by its FIPS code
     EXPECT_EQ(d.units, "FEET");
     EXPECT_EQ(d.datum, "NAD83");
     EXPECT_EQ(d.spheroid, "GRS80");

@@ -65,8 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         Written{"Mercator", {"PROJECTION MERCATOR", "DATUM WGS84"}, {"-180 00 00", "0 00 00", "0", "0"}},
         Written{"Polyconic", {"PROJECTION POLYCONIC", "SPHEROID CLARKE1866"}, {"-96 00 00", "30 00 00", "0", "0"}},
         Written{"StatePlaneNad83", {"PROJECTION STATEPLANE", "FIPSZONE 3301", "DATUM NAD83"}, {}},
-        Written{"StatePlaneNad83Feet", {"PROJECTION STATEPLANE", "ZONE 3301", "DATUM NAD83", "UNITS FEET"}, {}},
-        Written{"StatePlaneNad27", {"PROJECTION STATEPLANE", "ZONE 4204", "DATUM NAD27"}, {}},
+        Written{"StatePlaneNad83Feet", {"PROJECTION STATEPLANE", "ZONE 4926", "DATUM NAD83", "UNITS FEET"}, {}},
+        Written{"StatePlaneNad27", {"PROJECTION STATEPLANE", "ZONE 5401", "DATUM NAD27"}, {}},
+        Written{"StatePlaneNad27InMetres", {"PROJECTION STATEPLANE", "FIPSZONE 4204", "DATUM NAD27", "UNITS METERS"}, {}},
         Written{"GreatBritainGrid", {"PROJECTION GREATBRITAIN_GRID"}, {}}),
     [](const ::testing::TestParamInfo<Written>& c) { return c.param.name; });
 

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"PROJECTION STATEPLANE", "FIPSZONE 4204", "DATUM NAD27", "UNITS FEET"}, {},
                        -96, 28.5, 2963503.91, 254759.80, 0.01},
         PublishedPoint{"StatePlaneNad27TexasSouthCentralByZone",
-                       {"PROJECTION STATEPLANE", "ZONE 4204", "DATUM NAD27"}, {},
+                       {"PROJECTION STATEPLANE", "ZONE 5401", "DATUM NAD27"}, {},
                        -96, 28.5, 2963503.91, 254759.80, 0.01},
         PublishedPoint{"UpsNorthEpsg", {"PROJECTION UPS", "UNITS METERS", "DATUM WGS84"}, {"northpole"},
                        44, 73, 3320416.75, 632668.43, 0.01},
@@ -111,7 +111,7 @@ TEST(SectionTranslator, Nad83StatePlaneZonesAreTheZoneDefinitionInTheSectionsUni
                                "+x_0=600000 +y_0=0 +ellps=GRS80 +units=m");
     definition.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     const auto expected = Project(definition, -99, 48);
-    for (const char* zone : {"FIPSZONE 3301", "ZONE 3301"}) {
+    for (const char* zone : {"FIPSZONE 3301", "ZONE 4926"}) {
         const auto metres = Project(*Translate(Section({"PROJECTION STATEPLANE", zone, "DATUM NAD83", "UNITS METERS"})), -99, 48);
         EXPECT_NEAR(metres[0], expected[0], 1e-3) << zone;
         EXPECT_NEAR(metres[1], expected[1], 1e-3) << zone;
@@ -325,12 +325,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"UtmQuadrantContradictsZone", {"PROJECTION UTM", "ZONE -10", "QUADRANT NE"}, {}, "QUADRANT NE contradicts ZONE -10"},
         Refusal{"StatePlaneZoneNotInTheTable", {"PROJECTION STATEPLANE", "FIPSZONE 9999", "DATUM NAD83"}, {},
                 "FIPSZONE 9999 is not a NAD83 zone"},
-        Refusal{"StatePlaneZonesDisagree", {"PROJECTION STATEPLANE", "FIPSZONE 3301", "ZONE 3302", "DATUM NAD83"}, {},
-                "ZONE 3302 and FIPSZONE 3301 name different zones"},
+        Refusal{"StatePlaneZonesDisagree", {"PROJECTION STATEPLANE", "FIPSZONE 3301", "ZONE 4951", "DATUM NAD83"}, {},
+                "ZONE 4951 and FIPSZONE 3301 name different zones"},
+        Refusal{"ZoneNumberGdalMakesNoZoneOf", {"PROJECTION STATEPLANE", "ZONE 3902", "DATUM NAD27"}, {},
+                "ZONE 3902 is not a NAD27 zone in GDAL's state plane zone numbering (a FIPS code goes on a FIPSZONE line)"},
+        Refusal{"FipsCodeOnAZoneLine", {"PROJECTION STATEPLANE", "ZONE 0101", "DATUM NAD83"}, {},
+                "ZONE 0101 is not a NAD83 zone"},
+        Refusal{"ZoneNumberOfAnotherDatum", {"PROJECTION STATEPLANE", "ZONE 5201", "DATUM NAD83"}, {},
+                "ZONE 5201 is not a NAD83 zone"},
         Refusal{"StatePlaneWithoutDatum", {"PROJECTION STATEPLANE", "FIPSZONE 3301"}, {}, "STATEPLANE needs DATUM NAD27"},
         Refusal{"StatePlaneOtherDatum", {"PROJECTION STATEPLANE", "FIPSZONE 3301", "DATUM WGS84"}, {}, "not WGS84"},
-        Refusal{"Nad27StatePlaneInMetres", {"PROJECTION STATEPLANE", "FIPSZONE 4204", "DATUM NAD27", "UNITS METERS"}, {},
-                "UNITS METERS cannot apply to a NAD27 state plane zone"},
         Refusal{"ZoneOnAnotherProjection", {"PROJECTION TRANSVERSE", "ZONE 10"}, {"1", "0", "0", "0", "0"},
                 "ZONE 10 cannot apply to the projection TRANSVERSE"},
         Refusal{"UnknownQuadrant", {"PROJECTION GEOGRAPHIC", "QUADRANT N"}, {}, "QUADRANT N is not a quadrant"},

@@ -97,6 +97,19 @@ std::unique_ptr<OGRSpatialReference> GdalReadingOfPrjAdf(const std::string& text
     return GdalReadingOfDataset(grid.string());
 }
 
+std::unique_ptr<OGRSpatialReference> GdalReadingOfSection(const ProjectionSection& section) {
+    std::vector<std::string> lines = section.subcommands;
+    lines.push_back(section.parametersLine);
+    lines.insert(lines.end(), section.parameters.begin(), section.parameters.end());
+    std::vector<char*> list;
+    for (std::string& line : lines) list.push_back(line.data());
+    list.push_back(nullptr);
+    CPLErrorHandlerPusher quiet(CPLQuietErrorHandler, nullptr);
+    auto srs = std::make_unique<OGRSpatialReference>();
+    if (srs->importFromESRI(list.data()) != OGRERR_NONE) return nullptr;
+    return srs;
+}
+
 bool SameSystem(const OGRSpatialReference& a, const OGRSpatialReference& b) {
     const char* options[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS",
                              nullptr};

@@ -27,6 +27,9 @@ std::string TranslationError(const ProjectionSection& section);
 std::unique_ptr<OGRSpatialReference> GdalReadingOfDataset(const std::string& folder);
 // The system GDAL reads from this prj.adf text, in a copy of a sample grid.
 std::unique_ptr<OGRSpatialReference> GdalReadingOfPrjAdf(const std::string& text);
+// The system GDAL reads from the section's own lines, as a prj.adf holds them
+// (OGRSpatialReference::importFromESRI); nullptr when it reads none.
+std::unique_ptr<OGRSpatialReference> GdalReadingOfSection(const ProjectionSection& section);
 // The same system: equivalent for GDAL, or on the same datum with the same
 // PROJ definition to nine significant digits.
 bool SameSystem(const OGRSpatialReference& a, const OGRSpatialReference& b);
