@@ -1,8 +1,10 @@
 #pragma once
 // The scheduling dialog of `quarnet run`: the execution time given with
 // --at, else asked on the terminal; without either the schedule is
-// cancelled, and it says how to give one. The connection stays the one
-// selected in the Remote Processing tool.
+// cancelled, and it says how to give one. A time gone by, or one that is no
+// time, is refused here, saying so (a time typed on the terminal is asked
+// again). The connection stays the one selected in the Remote Processing
+// tool.
 
 #include <iosfwd>
 #include <string>
@@ -23,6 +25,9 @@ public:
     std::string ExecutionTime() const override { return time_; }
 
 private:
+    // Says why when it is not a time to start at.
+    bool IsStartTime(const std::string& text) const;
+
     std::string given_;
     bool interactive_;
     std::istream& in_;

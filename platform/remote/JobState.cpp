@@ -107,4 +107,6 @@ JobState JobStateOf(const nlohmann::json& answer) {
     return job;
 }
 
+bool HasEnded(const JobState& job) { return !job.state.empty() && IsEnded(job.state); }
+
 }  // namespace zandrel::remote

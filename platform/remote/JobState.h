@@ -22,4 +22,8 @@ struct JobState {
 // The state from the answer of GET job/{id}.
 JobState JobStateOf(const nlohmann::json& answer);
 
+// Whether the job (every task of an array) has ended: COMPLETED, FAILED,
+// CANCELLED or another end state. False for a state that is not known.
+bool HasEnded(const JobState& job);
+
 }  // namespace zandrel::remote

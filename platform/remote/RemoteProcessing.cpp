@@ -157,7 +157,16 @@ int RemoteProcessing::CancelJob(long requestId, std::string& reason) const {
     if (record == records.rend()) {
         throw RemoteError("job " + std::to_string(requestId) + " is not in the job history " + HistoryFile().string());
     }
-    const SlurmAnswer answer = SlurmRestApi(EndpointOf(Existing(record->connection)), http_).Cancel(requestId);
+    const SlurmRestApi api(EndpointOf(Existing(record->connection)), http_);
+    // A state that cannot be had is left to the cancellation to report.
+    if (const SlurmAnswer job = api.Job(requestId); job.status == status::kAccepted) {
+        const JobState state = JobStateOf(job.body);
+        if (HasEnded(state)) {
+            reason = "job " + std::to_string(requestId) + " had already ended (" + state.state + ")";
+            return status::kJobEnded;
+        }
+    }
+    const SlurmAnswer answer = api.Cancel(requestId);
     reason = answer.reason;
     return answer.status;
 }

@@ -52,7 +52,9 @@ public:
 
     std::filesystem::path HistoryFile() const;
     std::vector<JobRow> Jobs() const;
-    // 0 when Slurm took the cancellation, else a status with its reason.
+    // 0 when Slurm took the cancellation, else a status with its reason:
+    // status::kJobEnded, with the state it ended in, for a job that had
+    // already ended (Slurm takes that cancellation and changes nothing).
     // Raises RemoteError when the history holds no such job.
     int CancelJob(long requestId, std::string& reason) const;
 

@@ -44,6 +44,9 @@ std::pair<std::string, std::string> ServerErrorText(int status) {
         // 26021, 26022
         {status::kNotRunning,
          {"The server is not running.", "Ask the cluster's administrator to start its scheduler and REST daemon."}},
+        // Of the Remote Processing tool itself, not of the server.
+        {status::kJobEnded,
+         {"The job had already ended, so there was nothing to cancel.", "Only a job that waits or runs can be cancelled."}},
         // 26019, 26020
         {status::kNoAccess,
          {"The server does not accept jobs from this user.", "Ask the cluster's administrator for access."}},

@@ -24,6 +24,8 @@ inline constexpr int kJobRefused = -1100;       // any other refusal of the job 
 inline constexpr int kQueueFull = -1102;
 // Not the server's: the job's folder could not be made or written.
 inline constexpr int kJobFolderFailed = -1;
+// Not a refusal of the server's: the job to cancel had already ended.
+inline constexpr int kJobEnded = -2;
 
 int OfTransport(TransportFault fault);
 // A Slurm error number (slurm_errno.h) as a status.

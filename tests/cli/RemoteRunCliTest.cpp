@@ -104,6 +104,33 @@ TEST_F(RemoteRunCli, AScheduledRunWaitsForItsTimeAndCanBeCancelled) {
     EXPECT_EQ(CountLines(setup_.History()), 1);
 }
 
+// The start time is the tool's to check: a time gone by or one that is no
+// time is refused in the tool's words, never as the server's, and nothing
+// is sent.
+TEST_F(RemoteRunCli, AStartTimeGoneByOrNoTimeIsRefusedByTheToolItself) {
+    Remote("set --schedule 1");
+    const struct {
+        const char* name;
+        std::string args, says;
+    } cases[] = {
+        {"a time gone by", " --at '2001-01-01 10:00'",
+         "quarnet: the job is not sent: the start time 2001-01-01 10:00 has already passed (it is now "},
+        {"no time", " --at soon",
+         "quarnet: the job is not sent: the start time soon is not a time: give YYYY-MM-DD HH:MM, or "
+         "now+MINUTESminutes\n"},
+    };
+    for (const auto& c : cases) {
+        const auto run = Quarnet(GridArgs(setup_.input, "never") + c.args);
+        EXPECT_EQ(run.status, 2) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_EQ(run.output.find("server"), std::string::npos) << c.name << ": not the server's refusal\n" << run.output;
+        EXPECT_EQ(setup_.History(), "") << c.name;
+    }
+    EXPECT_EQ(RunCommand(Cluster().WithConf("squeue -h -o %j")).output.find("Zandrel Job"), std::string::npos)
+        << "nothing reached the cluster";
+    EXPECT_FALSE(fs::exists(setup_.workspace / "never"));
+}
+
 TEST_F(RemoteRunCli, ARefusedTokenOrAnUnknownModeFailsTheRun) {
     std::string badToken = Cluster().Token();
     badToken.back() = badToken.back() == 'A' ? 'B' : 'A';

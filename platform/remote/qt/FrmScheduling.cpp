@@ -8,8 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <ctime>
+
 #include "platform/registry/SqliteRegistryStore.h"
+#include "platform/remote/ExecutionTime.h"
 #include "platform/remote/RemoteSettings.h"
+#include "platform/remote/ServerStatus.h"
 
 namespace zandrel::remote {
 namespace {
@@ -41,7 +45,9 @@ FrmScheduling::FrmScheduling(const std::vector<std::string>& connections, QWidge
     auto* form = new QFormLayout;
     form->addRow(tr("Server &connection:"), connection_);
     form->addRow(tr("&Start at:"), start_);
-    auto* note = new QLabel(tr("The job waits on the server until then."), this);
+    note_ = new QLabel(tr("The job waits on the server until then."), this);
+    note_->setObjectName("lblNote");
+    note_->setWordWrap(true);
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons_->button(QDialogButtonBox::Ok)->setObjectName("cmdOK");
     buttons_->button(QDialogButtonBox::Cancel)->setObjectName("cmdCancel");
@@ -53,7 +59,7 @@ FrmScheduling::FrmScheduling(const std::vector<std::string>& connections, QWidge
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(note);
+    layout->addWidget(note_);
     layout->addWidget(buttons_);
 }
 
@@ -87,8 +93,20 @@ void FrmScheduling::Show() {
     exec();
 }
 
+// The time is checked here, before anything goes to the server, with the
+// rule the job object applies.
 void FrmScheduling::Accept() {
-    executionTime_ = start_->dateTime().toString("yyyy-MM-dd HH:mm:00").toStdString();
+    const std::string chosen = start_->dateTime().toString("yyyy-MM-dd HH:mm:00").toStdString();
+    if (ExecutionTime::Parse(chosen, std::time(nullptr)).Status() == status::kTimePassed) {
+        const QDateTime now = QDateTime::currentDateTime();
+        note_->setText(tr("The start time %1 has already passed (it is now %2): choose a later one.")
+                           .arg(start_->dateTime().toString("yyyy-MM-dd HH:mm"), now.toString("HH:mm")));
+        start_->setMinimumDateTime(StartOfMinute(now));
+        start_->setDateTime(StartOfMinute(now.addSecs(60 * kDefaultDelayMinutes)));
+        start_->setFocus();
+        return;
+    }
+    executionTime_ = chosen;
     accept();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The host family's scheduling dialog: which server connection a job goes to
 // (one of the defined ones) and the date and time it starts. OK gives the
-// execution time as "YYYY-MM-DD HH:MM:SS"; Cancel leaves it empty.
+// execution time as "YYYY-MM-DD HH:MM:SS"; Cancel leaves it empty. A time
+// that went by while the dialog was open is refused by OK, which says so
+// and keeps the dialog open.
 
 #include <QDialog>
 
@@ -11,6 +13,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QDialogButtonBox;
+class QLabel;
 
 namespace zandrel::remote {
 
@@ -35,6 +38,7 @@ private:
     QComboBox* connection_ = nullptr;
     QDateTimeEdit* start_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
+    QLabel* note_ = nullptr;
     std::string executionTime_;
 };
 

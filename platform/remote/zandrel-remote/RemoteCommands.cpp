@@ -127,6 +127,10 @@ int Cancel(const std::vector<std::string>& args, RemoteProcessing& tool, std::os
     if (args.size() != 2 || !ParseId(args[1], id)) return Usage(err);
     std::string reason;
     const int status = tool.CancelJob(id, reason);
+    if (status == status::kJobEnded) {
+        err << "zandrel-remote: " << reason << ": nothing was cancelled\n";
+        return kRemoteRefused;
+    }
     if (status != status::kAccepted) {
         const auto [first, second] = ServerErrorText(status);
         err << "zandrel-remote: " << first << (second.empty() ? "" : " " + second)

@@ -12,7 +12,7 @@
 // The token is read from a file, never taken from the command line, and
 // never printed. Exit status: 0 done; 1 refused (a field, an unknown
 // connection, the server's answer; for jobs, a job whose state the server
-// did not give); 2 a usage error.
+// did not give; for cancel, a job that had already ended); 2 a usage error.
 
 #include <iosfwd>
 #include <string>

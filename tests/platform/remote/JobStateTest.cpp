@@ -20,12 +20,13 @@ TEST(JobState, OfTheAnswersOfTheJobQuery) {
         const char* state;
         const char* reason;
         int tasks, finished;
+        bool ended = false;  // nothing left to cancel
     } cases[] = {
         {"waiting for its time", {{"jobs", {Record(2, "PENDING", "BeginTime")}}}, "PENDING", "BeginTime", 1, 0},
         {"running", {{"jobs", {Record(3, "RUNNING", "None")}}}, "RUNNING", "", 1, 0},
-        {"completed", {{"jobs", {Record(3, "COMPLETED", "None")}}}, "COMPLETED", "", 1, 1},
-        {"failed", {{"jobs", {Record(3, "FAILED", "NonZeroExitCode")}}}, "FAILED", "", 1, 1},
-        {"cancelled while it waited", {{"jobs", {Record(2, "CANCELLED", "BeginTime")}}}, "CANCELLED", "", 1, 1},
+        {"completed", {{"jobs", {Record(3, "COMPLETED", "None")}}}, "COMPLETED", "", 1, 1, true},
+        {"failed", {{"jobs", {Record(3, "FAILED", "NonZeroExitCode")}}}, "FAILED", "", 1, 1, true},
+        {"cancelled while it waited", {{"jobs", {Record(2, "CANCELLED", "BeginTime")}}}, "CANCELLED", "", 1, 1, true},
         {"an array not started", {{"jobs", {Record(4, "PENDING", "BeginTime", nullptr, "1-8")}}}, "PENDING", "BeginTime", 8, 0},
         {"an array partly running",
          {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "5-6"), Record(5, "COMPLETED", "None", 1),
@@ -33,10 +34,10 @@ TEST(JobState, OfTheAnswersOfTheJobQuery) {
          "RUNNING", "", 6, 2},
         {"an array done",
          {{"jobs", {Record(4, "COMPLETED", "None", 3), Record(5, "COMPLETED", "None", 1), Record(6, "COMPLETED", "None", 2)}}},
-         "COMPLETED", "", 3, 3},
+         "COMPLETED", "", 3, 3, true},
         {"an array with a failed task",
          {{"jobs", {Record(4, "COMPLETED", "None", 3), Record(5, "FAILED", "NonZeroExitCode", 1), Record(6, "COMPLETED", "None", 2)}}},
-         "FAILED", "", 3, 3},
+         "FAILED", "", 3, 3, true},
         {"a job the server no longer lists", {{"jobs", json::array()}}, "", "", 1, 0},
         {"an array of steps and limits", {{"jobs", {Record(4, "PENDING", "Resources", nullptr, "1-3,5,7-11:2%4")}}},
          "PENDING", "Resources", 7, 0},
@@ -54,6 +55,7 @@ TEST(JobState, OfTheAnswersOfTheJobQuery) {
         EXPECT_EQ(job.reason, c.reason) << c.name;
         EXPECT_EQ(job.tasks, c.tasks) << c.name;
         EXPECT_EQ(job.finished, c.finished) << c.name;
+        EXPECT_EQ(HasEnded(job), c.ended) << c.name;
     }
     EXPECT_EQ(JobStateOf(cases[0].answer).output, "/w/job-2.out");
 }

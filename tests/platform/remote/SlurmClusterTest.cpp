@@ -189,6 +189,47 @@ TEST_F(SlurmClusterTest, AScheduledJobWaitsForItsTimeAndCanBeCancelled) {
     EXPECT_FALSE(fs::exists(setup_.workspace / "later"));
 }
 
+// Slurm takes the cancellation of a job that has ended and changes nothing:
+// the tool says that it had ended and in what state, and zandrel-remote
+// refuses it.
+TEST_F(SlurmClusterTest, CancellingAJobThatHadEndedSaysSoAndIsRefused) {
+    setup_.AddClusterConnection();
+    const std::string remote = setup_.Environment() + " " + std::string(QUARNET_BIN_DIR) + "/zandrel-remote ";
+    const struct {
+        const char* name;
+        std::string executionTime;
+        bool cancelFirst;
+        const char* state;
+    } cases[] = {
+        {"a job that completed", "", false, "COMPLETED"},
+        {"a job cancelled before", "now+1hour", true, "CANCELLED"},
+    };
+    for (const auto& c : cases) {
+        SlurmServerJob job = Job();
+        long id = 0;
+        std::string executionTime = c.executionTime;
+        ASSERT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / ("ended" + std::to_string(&c - cases)))},
+                                executionTime, "t"),
+                  0)
+            << c.name << ": " << job.ServerReason();
+        std::ofstream(setup_.documents / "DorvixJobs.zdr", std::ios::binary | std::ios::app)
+            << id << ",Quarnet," << executionTime << ",Scheduled,local\r\n";
+        std::string reason;
+        if (c.cancelFirst) {
+            EXPECT_EQ(setup_.tool.CancelJob(id, reason), 0) << c.name << ": " << reason;
+        }
+        ASSERT_EQ(Cluster().WaitForEnd(id), c.state) << c.name;
+
+        const std::string ended = "job " + std::to_string(id) + " had already ended (" + c.state + ")";
+        EXPECT_EQ(setup_.tool.CancelJob(id, reason), status::kJobEnded) << c.name << ": " << reason;
+        EXPECT_EQ(reason, ended) << c.name;
+        const auto cancel = RunCommand(remote + "cancel " + std::to_string(id) + " 2>&1");
+        EXPECT_EQ(cancel.status, 1) << c.name << ": " << cancel.output;
+        EXPECT_EQ(cancel.output, "zandrel-remote: " + ended + ": nothing was cancelled\n") << c.name;
+        EXPECT_EQ(setup_.tool.Jobs().back().state.state, c.state) << c.name;
+    }
+}
+
 // A request the engine fails fails its job, and the job list says so.
 TEST_F(SlurmClusterTest, AFailedRequestFailsTheJob) {
     SlurmServerJob job = Job();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -41,6 +42,31 @@ TEST(FrmScheduling, OkGivesTheChosenTimeAndConnectionCancelGivesNoTime) {
     WhenShown(dialog, [&] { dialog.findChild<QPushButton*>("cmdCancel")->click(); });
     dialog.Show();
     EXPECT_EQ(dialog.ExecutionTime(), "") << "Cancel leaves it empty, also after an earlier OK";
+}
+
+// A time that went by while the dialog stood open is refused by the dialog
+// itself, which says so and offers a time to come; nothing is sent for it.
+TEST(FrmScheduling, OkRefusesATimeThatHasPassed) {
+    FrmScheduling dialog({"local"});
+    auto* start = dialog.findChild<QDateTimeEdit*>("dtpStart");
+    auto* note = dialog.findChild<QLabel*>("lblNote");
+    ASSERT_NE(note, nullptr);
+    QString refusal;
+    bool stillOpen = false;
+    WhenShown(dialog, [&] {
+        // As if the dialog had been open since 2001.
+        start->setMinimumDateTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)));
+        start->setDateTime(QDateTime(QDate(2001, 1, 1), QTime(10, 0)));
+        dialog.findChild<QPushButton*>("cmdOK")->click();
+        stillOpen = dialog.isVisible();
+        refusal = note->text();
+        dialog.findChild<QPushButton*>("cmdCancel")->click();
+    });
+    dialog.Show();
+    EXPECT_TRUE(stillOpen) << "the refusal keeps the dialog open";
+    EXPECT_TRUE(refusal.startsWith("The start time 2001-01-01 10:00 has already passed (it is now ")) << refusal.toStdString();
+    EXPECT_GT(start->dateTime(), QDateTime::currentDateTime()) << "it offers a time to come";
+    EXPECT_EQ(dialog.ExecutionTime(), "");
 }
 
 TEST(FrmScheduling, AConnectionThatIsNotDefinedStaysAsItIs) {
