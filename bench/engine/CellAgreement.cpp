@@ -3,6 +3,7 @@
 #include "bench/engine/GdalDataset.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -13,8 +14,6 @@ namespace {
 // Rows read at a time, so that a 16000 x 16000 pair needs no more than a
 // few strips in memory.
 constexpr int kRowsPerRead = 256;
-// Float rounding: a few units in the last place of a Float32 value.
-constexpr double kRelativeTolerance = 1e-6;
 
 struct Band {
     GdalDataset dataset;
@@ -59,8 +58,7 @@ void CompareStrip(const Band& ours, const std::vector<float>& a, const Band& the
         }
         const double difference = std::abs(static_cast<double>(a[i]) - b[i]);
         agreement.largestDifference = std::max(agreement.largestDifference, difference);
-        const double scale = std::max({1.0, std::abs(static_cast<double>(a[i])), std::abs(static_cast<double>(b[i]))});
-        if (difference <= kRelativeTolerance * scale) ++agreement.agreeing;
+        if (std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i])) ++agreement.agreeing;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // How far two outputs of one grid agree, read back with GDAL cell for cell:
 // among the cells that hold data in either, the share that hold the same
-// value in both, within float rounding.
+// value in both, to the bit.
 
 #include <cstdint>
 #include <filesystem>

@@ -35,15 +35,20 @@ OutputGrid ReadOutputGrid(const std::filesystem::path& grid) {
     result.xmax = t[0] + result.columns * t[1];
     result.ymax = t[3];
     result.ymin = t[3] + result.rows * t[5];
+    result.cellWidth = t[1];
+    result.cellHeight = -t[5];
     return result;
 }
 
+// The cell size is given, not the size: from -ts gdalwarp divides the extent
+// by the size, which may put its cells a rounding away from vel's, and then
+// a few cells of a resampled grid a float step away.
 std::vector<std::string> GdalwarpOnto(const OutputGrid& grid, const std::string& method,
                                       const std::filesystem::path& input, const std::filesystem::path& output) {
     return {"gdalwarp", "-q", "-overwrite", "-multi", "-wo", "NUM_THREADS=ALL_CPUS", "-co", "BLOCKYSIZE=64",
             "-r", GdalwarpMethod(method), "-t_srs", grid.system,
             "-te", Exact(grid.xmin), Exact(grid.ymin), Exact(grid.xmax), Exact(grid.ymax),
-            "-ts", std::to_string(grid.columns), std::to_string(grid.rows), input.string(), output.string()};
+            "-tr", Exact(grid.cellWidth), Exact(grid.cellHeight), input.string(), output.string()};
 }
 
 }  // namespace quarnet::bench

@@ -1,6 +1,6 @@
 #pragma once
-// The grid vel made, as GDAL reads it back: its system, extent and size,
-// which gdalwarp is then given so that both programs fill the same cells.
+// The grid vel made, as GDAL reads it back: its system, extent, cell size and
+// size, which gdalwarp is then given so that both programs fill the same cells.
 
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@ namespace quarnet::bench {
 struct OutputGrid {
     std::string system;  // as WKT
     double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    double cellWidth = 0, cellHeight = 0;
     int columns = 0, rows = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -106,17 +107,24 @@ const char* GdalwarpMethod(const std::string& method) {
     return method == "CUBIC" ? "cubic" : method == "BILINEAR" ? "bilinear" : "near";
 }
 
-// gdalwarp onto the grid and system of result, its output type and no-data
-// taken from the input as gdalwarp does by itself.
-std::string GdalwarpOnto(GDALDataset& result, const std::string& method, const fs::path& input,
-                         const fs::path& reference) {
+// gdalwarp's options for the grid and system of result: its extent and its
+// cell size as they are. From a size (-ts) gdalwarp would divide the extent
+// itself, which may put its cells a rounding away from ours.
+std::string GdalwarpGrid(GDALDataset& result) {
     double t[6];
     result.GetGeoTransform(t);
     const int w = result.GetRasterXSize(), h = result.GetRasterYSize();
-    return "gdalwarp -q -et 0 -r " + std::string(GdalwarpMethod(method)) + " -t_srs " +
-           quarnet::testing::ShellQuote(result.GetProjectionRef()) + " -te " + Number(t[0]) + " " +
+    return " -t_srs " + quarnet::testing::ShellQuote(result.GetProjectionRef()) + " -te " + Number(t[0]) + " " +
            Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) + " -tr " + Number(t[1]) +
-           " " + Number(-t[5]) + " " + input.string() + " " + reference.string();
+           " " + Number(-t[5]) + " ";
+}
+
+// gdalwarp onto the grid of result, its output type and no-data taken from
+// the input as gdalwarp does by itself.
+std::string GdalwarpOnto(GDALDataset& result, const std::string& method, const fs::path& input,
+                         const fs::path& reference) {
+    return "gdalwarp -q -et 0 -r " + std::string(GdalwarpMethod(method)) + GdalwarpGrid(result) + input.string() +
+           " " + reference.string();
 }
 
 struct Comparison {
@@ -224,7 +232,9 @@ constexpr const char* kAlbersPrjAdf =
     "Xshift        0.0\nYshift        0.0\nParameters    \n  29 30  0.0\n  45 30  0.0\n -96  0  0.0\n  23  0  0.0\n"
     "0.0\n0.0\n";
 
-// A smooth float surface of size x size cells of 30 m, its upper-left corner at left, top.
+// A smooth float surface of size x size cells of 30 m, its upper-left corner at
+// left, top. Its waves cross zero, where a float step is small: a source
+// coordinate a rounding off changes cells there that it leaves alone elsewhere.
 fs::path MakeSurface(const fs::path& folder, const char* prjAdf, int size, double left, double top) {
     const grid::GridSpec spec{size, size, 30, left, top, grid::CellType::Float};
     grid::GridWriter writer(folder, spec);
@@ -233,7 +243,7 @@ fs::path MakeSurface(const fs::path& folder, const char* prjAdf, int size, doubl
     for (std::size_t c = 0; c < cosines.size(); ++c) cosines[c] = std::cos(static_cast<float>(c) * 0.04f);
     for (int r = 0; r < size; ++r) {
         const float wave = 50.0f * std::sin(r * 0.05f);
-        for (std::size_t c = 0; c < row.size(); ++c) row[c] = 1000.0f + wave * cosines[c];
+        for (std::size_t c = 0; c < row.size(); ++c) row[c] = wave * cosines[c];
         writer.WriteRows(1, row.data());
     }
     writer.Finish();
@@ -258,8 +268,8 @@ std::size_t WarpedChunks(const std::string& debugOutput) {
 }
 
 // The whole grid is one warp, cut into the chunks gdalwarp cuts it into: every
-// chunk resamples at the scale gdalwarp's does, so every cell agrees, the
-// edges of the data too, and with the interpolated transformation.
+// chunk resamples at the scale gdalwarp's does, so every cell agrees to the
+// bit, the edges of the data too, and with the interpolated transformation.
 TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) {
     const std::string toGeographic = UtmToGeographic();
     const std::string albersToUtm = Write("albers.prj",
@@ -290,15 +300,10 @@ TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) 
             << Lines();
         const Dataset ours = Open(output);
         ASSERT_TRUE(ours);
-        double t[6];
-        ours->GetGeoTransform(t);
-        const int w = ours->GetRasterXSize(), h = ours->GetRasterYSize();
+        const int w = ours->GetRasterXSize();
         const fs::path reference = dir_ / ("ref" + index + ".tif");
         const std::string command = "gdalwarp -q --debug on -multi -wo NUM_THREADS=ALL_CPUS -r " +
-                                    std::string(GdalwarpMethod(c.method)) + " -t_srs " +
-                                    quarnet::testing::ShellQuote(ours->GetProjectionRef()) + " -te " + Number(t[0]) +
-                                    " " + Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) +
-                                    " -ts " + std::to_string(w) + " " + std::to_string(h) + " " + c.input.string() +
+                                    std::string(GdalwarpMethod(c.method)) + GdalwarpGrid(*ours) + c.input.string() +
                                     " " + reference.string() + " 2>&1";
         const auto warped = quarnet::testing::RunCommand(command);
         ASSERT_EQ(warped.status, 0) << command << "\n" << warped.output;
@@ -311,8 +316,7 @@ TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) 
         std::size_t valid = 0, different = 0, firstDifferent = a.size();
         for (std::size_t i = 0; i < a.size(); ++i) {
             valid += b[i] != noData ? 1 : 0;
-            const bool agree = (a[i] == noData) == (b[i] == noData) &&
-                               (b[i] == noData || std::abs(a[i] - b[i]) <= 1e-6f * std::abs(b[i]));
+            const bool agree = std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i]);
             if (!agree && different++ == 0) firstDifferent = i;
         }
         EXPECT_GT(valid, a.size() / 2);
