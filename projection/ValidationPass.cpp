@@ -36,6 +36,15 @@ constexpr int kReviewUnits = 20031;
 constexpr int kNotValidQuadrant = 20032;
 constexpr int kReviewQuadrants = 20033;
 constexpr int kUtmZoneRange = 20034;
+// A FIPSZONE is checked as a state plane zone by its FIPS code (0101 Alabama
+// East), a ZONE of any other section than UTM in the zones' own numbering,
+// which the engine reads as GDAL does (3101 Alabama East to 6401 Michigan
+// South).
+constexpr const char* kFipszoneRule = "state";
+constexpr int kFirstFipsCode = 101;
+constexpr int kLastFipsCode = 6099;
+constexpr int kFirstZoneNumber = 3101;
+constexpr int kLastZoneNumber = 6401;
 constexpr int kStateplaneZoneInvalid = 20035;
 constexpr int kReviewStateplaneZones = 20036;
 constexpr int kInputFipszoneNotNumeric = 20037;
@@ -156,7 +165,7 @@ bool ValidationPass::CheckSubcommand(const std::string& item, Section section, c
     if (Contains(upper, "FIPSZONE")) {
         // A FIPS zone is always a state plane zone.
         return CheckZoneValue(ValueOf(upper, "FIPSZONE"), input ? kInputFipszoneNotNumeric : kOutputFipszoneNotNumeric,
-                              "state");
+                              kFipszoneRule);
     }
     if (Contains(upper, "ZONE")) {
         return CheckZoneValue(ValueOf(upper, "ZONE"), input ? kInputZoneNotNumeric : kOutputZoneNotNumeric,
@@ -226,7 +235,10 @@ bool ValidationPass::CheckZone(const std::string& projectionName, std::int32_t z
         state_.UtmZoneValid = true;
         return true;
     }
-    if (zone < 101 || zone > 6099) return Refuse({kStateplaneZoneInvalid, kReviewStateplaneZones});
+    const bool fipsCode = projectionName == kFipszoneRule;
+    const int first = fipsCode ? kFirstFipsCode : kFirstZoneNumber;
+    const int last = fipsCode ? kLastFipsCode : kLastZoneNumber;
+    if (zone < first || zone > last) return Refuse({kStateplaneZoneInvalid, kReviewStateplaneZones});
     state_.StateplaneZoneValid = true;
     return true;
 }
