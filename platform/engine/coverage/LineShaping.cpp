@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/engine/coverage/CompensatedSum.h"
+
 namespace vel::coverage {
 namespace {
 
@@ -86,9 +88,9 @@ void Generalize(std::vector<Point>& line, double tolerance) {
 }
 
 double LineLength(const std::vector<Point>& line) {
-    double length = 0;
-    for (std::size_t i = 1; i < line.size(); ++i) length += Distance(line[i - 1], line[i]);
-    return length;
+    CompensatedSum length;
+    for (std::size_t i = 1; i < line.size(); ++i) length.Add(Distance(line[i - 1], line[i]));
+    return length.Value();
 }
 
 }  // namespace vel::coverage

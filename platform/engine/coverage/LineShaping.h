@@ -22,6 +22,8 @@ double DensifiedVertices(const std::vector<Point>& line, double maxLength);
 // Douglas-Peucker with tolerance (> 0); iterative, so a line of any length is safe.
 void Generalize(std::vector<Point>& line, double tolerance);
 
+// Summed with the rounding error of each segment kept: a line of millions of
+// vertices has the length of its vertices to the last digits.
 double LineLength(const std::vector<Point>& line);
 
 }  // namespace vel::coverage

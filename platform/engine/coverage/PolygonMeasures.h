@@ -2,13 +2,16 @@
 // The AREA and PERIMETER of every polygon, summed from the arcs as they pass:
 // an arc adds its signed area to the polygon on its left and takes it from
 // the one on its right, and its length to both, unless both sides are the
-// same polygon. The outside polygon comes out negative. Two numbers per
-// polygon are all that is held.
+// same polygon. The outside polygon comes out negative. Two sums per polygon
+// are all that is held, each keeping its rounding error, so that a polygon
+// far from the origin or bounded by many arcs gets the measures of its own
+// vertices to the last digits.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/engine/coverage/CompensatedSum.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 
 namespace vel::coverage {
@@ -35,10 +38,14 @@ public:
     const std::string& LargestBorderedBy() const { return largestBorderedBy_; }
 
 private:
-    Measures& At(std::int32_t polygon, const std::string& where);
+    struct Sums {
+        CompensatedSum twiceArea;
+        CompensatedSum perimeter;
+    };
+    Sums& At(std::int32_t polygon, const std::string& where);
 
     std::int64_t largest_;
-    std::vector<Measures> measures_;  // by polygon number
+    std::vector<Sums> measures_;  // by polygon number
     std::int64_t largestBordered_ = 0;
     std::string largestBorderedBy_;
 };

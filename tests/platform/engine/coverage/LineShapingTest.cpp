@@ -58,6 +58,21 @@ TEST(DensifiedVerticesTest, AreCountedWhateverTheDistance) {
     EXPECT_EQ(DensifiedVertices({{0, 0}}, 1e-300), 1.0);
 }
 
+// A densified line far from the origin: a million equal segments, whose
+// lengths added one by one drift by six parts in 1e12.
+TEST(LineLengthTest, IsTheLengthOfTheVerticesWhateverTheirNumber) {
+    std::vector<Point> line;
+    long double careful = 0;
+    for (int i = 0; i <= 1000000; ++i) {
+        line.push_back({5123456.5 + 0.0625 * i, 9876543.25 + 0.125 * i});
+        if (i > 0) {
+            careful += std::hypot(static_cast<long double>(line[i].x) - line[i - 1].x,
+                                  static_cast<long double>(line[i].y) - line[i - 1].y);
+        }
+    }
+    EXPECT_NEAR(LineLength(line), static_cast<double>(careful), 1e-12 * static_cast<double>(careful));
+}
+
 struct GeneralizeCase {
     const char* name;
     std::vector<Point> line;
