@@ -193,6 +193,23 @@ void CheckDensify(const coverage::CoverageFolder& input, double distance, covera
     }
 }
 
+// What a run reads record by record, in bytes: the measure of its progress.
+double BytesToRead(const coverage::CoverageFolder& input, const std::vector<coverage::TableCopy>& tables) {
+    double bytes = 0;
+    const auto add = [&bytes](const fs::path& file) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file, ec);
+        if (!ec) bytes += static_cast<double>(size);
+    };
+    for (const auto& file : {input.arcs, input.polygons, input.centroids, input.labels, input.annotation}) {
+        if (file) add(*file);
+    }
+    for (const auto& named : input.regions) add(named.second);
+    for (const auto& named : input.subclasses) add(named.second);
+    for (const coverage::TableCopy& table : tables) bytes += static_cast<double>(table.Source().dataBytes);
+    return bytes;
+}
+
 }  // namespace
 
 void CoverProjection::CheckBeforeWriting(const coverage::CoverageFolder& input, const LineShapingOptions& shaping,
@@ -216,6 +233,10 @@ void CoverProjection::CheckBeforeWriting(const coverage::CoverageFolder& input, 
 CoverProjection::CoverProjection(const coverage::CoverageFolder& input, std::vector<coverage::TableCopy> tables,
                                  CoverBatchTransform& transform, coverage::CoverageWriter& writer)
     : input_(input), tables_(std::move(tables)), transform_(transform), writer_(writer) {}
+
+void CoverProjection::TellProgress(const ProgressSink& sink, double share) {
+    progress_ = WorkProgress(sink, BytesToRead(input_, tables_), share);
+}
 
 void CoverProjection::Run() {
     ProjectArcs();
@@ -265,6 +286,7 @@ void CoverProjection::ProjectArcs() {
         [this](coverage::ArcRecord& arc) { FinishArc(arc); }, counts_);
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
+        progress_.Add(static_cast<double>(bytes->Remaining()));
         coverage::ArcRecord arc = coverage::DecodeArc(number, *bytes, precision);
         IndexOf(number, largest, name(arc));
         // Checked again here: the first pass read the file as it was then.
@@ -307,6 +329,7 @@ void CoverProjection::ProjectPolygons(const fs::path& file, const std::string& r
     const coverage::Precision precision = reader.FilePrecision();
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
+        progress_.Add(static_cast<double>(bytes->Remaining()));
         coverage::PolygonRecord polygon = coverage::DecodePolygon(number, *bytes, precision);
         CheckArcsOf(polygon, file);
         if (region.empty()) ++polygonRecords_, largestPolygon_ = std::max<std::int64_t>(largestPolygon_, number);
@@ -347,6 +370,7 @@ void CoverProjection::ProjectCentroids() {
         counts_);
     std::int32_t number = 0;
     while (auto bytes = reader.Next(number)) {
+        progress_.Add(static_cast<double>(bytes->Remaining()));
         Centroid centroid{coverage::DecodeCentroid(number, *bytes, precision), {}};
         centroid.points = {centroid.record.point};
         pipeline.Add(std::move(centroid));
@@ -369,6 +393,7 @@ void CoverProjection::ProjectLabels() {
         },
         counts_);
     while (auto bytes = reader.NextFixed(coverage::LabelRecordBytes(precision))) {
+        progress_.Add(static_cast<double>(bytes->Remaining()));
         Label label{coverage::DecodeLabel(*bytes, precision), {}};
         label.points.assign(label.record.points.begin(), label.record.points.end());
         pipeline.Add(std::move(label));
@@ -388,7 +413,10 @@ void CoverProjection::ProjectAnnotation(const fs::path& file, const std::string&
         },
         counts_);
     std::int32_t number = 0;
-    while (auto bytes = reader.Next(number)) pipeline.Add(coverage::DecodeAnnotation(number, *bytes, precision));
+    while (auto bytes = reader.Next(number)) {
+        progress_.Add(static_cast<double>(bytes->Remaining()));
+        pipeline.Add(coverage::DecodeAnnotation(number, *bytes, precision));
+    }
     pipeline.Close();
 }
 
@@ -432,6 +460,7 @@ void CoverProjection::CopyTable(coverage::TableCopy& table) {
     std::vector<std::uint8_t> encoded;
     std::int64_t recordNumber = 0;
     table.ReadRecords([&](std::span<const std::uint8_t> stored) {
+        progress_.Add(static_cast<double>(stored.size()));
         coverage::TableRecord record = table.Decode(stored);
         Recompute(table, ++recordNumber, record);
         table.Encode(record, encoded);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/CoverBatchTransform.h"
+#include "platform/engine/WorkProgress.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/PolygonMeasures.h"
@@ -46,6 +47,10 @@ public:
     // first pass over arc.adf. Raises EngineError saying what is wrong.
     static void CheckBeforeWriting(const coverage::CoverageFolder& input, const LineShapingOptions& shaping,
                                    coverage::Precision output, MessageList& out);
+
+    // Run tells the sink how far it has got, by the bytes of the input read,
+    // up to share; before Run.
+    void TellProgress(const ProgressSink& sink, double share);
 
     // Every step in turn; raises EngineError naming the file or record that failed.
     void Run();
@@ -82,6 +87,7 @@ private:
     std::int64_t polygonRecords_ = 0;      // of pal.adf, the outside polygon included
     std::int64_t largestPolygon_ = 0;      // the highest number in pal.adf
     std::unique_ptr<coverage::PolygonMeasures> measures_;
+    WorkProgress progress_;
 };
 
 }  // namespace vel

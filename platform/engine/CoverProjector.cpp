@@ -38,6 +38,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The share of the run that reading and writing the records take; the
+// commit and the registration come after.
+constexpr double kRecordsShare = 0.99;
+
 // The tool's rule for coverage names, and what table names can hold.
 constexpr std::size_t kLongestCoverageName = 13;
 
@@ -225,7 +229,8 @@ void AddResultLines(const CoverRequest& request, const fs::path& output, coverag
 
 }  // namespace
 
-void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& rules, MessageList& out) {
+void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& rules, MessageList& out,
+                             const ProgressSink& progress) {
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
     CheckCoverageName(output);
@@ -251,6 +256,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
         coverage::CoverageWriter writer(partial.Folder(), precision);
         writer.SetProjectionText(prj::PrjAdfText(sections.output));
         projection.emplace(input, TablesOf(input, output, precision, out), transform, writer);
+        projection->TellProgress(progress, kRecordsShare);
         projection->Run();
         writer.Finish();
     }
@@ -258,6 +264,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     CommitAndRegister(partial, output, projection->Tables());
     for (const auto& warning : errors.Warnings()) out.Add(std::string(kWarningPrefix) + warning);
     AddResultLines(request, output, precision, *projection, shaping, out);
+    if (progress) progress(1.0);
 }
 
 }  // namespace vel

@@ -10,6 +10,7 @@
 
 #include "platform/engine/CoverPrecision.h"
 #include "platform/engine/CoverRequest.h"
+#include "platform/engine/ProgressSink.h"
 
 namespace vel {
 
@@ -18,8 +19,10 @@ class MessageList;
 class CoverProjector {
 public:
     // Raises EngineError saying what failed and where; on success appends the
-    // message lines that say what was projected and how.
-    static void Project(const CoverRequest& request, const PrecisionRules& rules, MessageList& out);
+    // message lines that say what was projected and how. progress is told
+    // how far the run has got, on this thread, ending at 1 once the coverage is in place.
+    static void Project(const CoverRequest& request, const PrecisionRules& rules, MessageList& out,
+                        const ProgressSink& progress = {});
 };
 
 }  // namespace vel

@@ -75,10 +75,27 @@ void Engine::RunProject(const std::string& arguments, MessageList& out) {
     if (words.empty()) throw EngineError("Usage: PROJECT <COVER | GRID | FILE> <in> <out> {projection_file}");
     const std::string kind = UpperCase(words[0]);
     if (kind == "COVER") {
-        return CoverProjector::Project(CoverRequest::FromWords(words), {precisionNew_, precisionDerived_}, out);
+        const CoverRequest request = CoverRequest::FromWords(words);
+        return CoverProjector::Project(request, {precisionNew_, precisionDerived_}, out,
+                                       StoppableProgress(request.output));
     }
     if (kind != "GRID") throw EngineError("Project: unknown dataset kind " + words[0] + ".");
-    GridProjector::Project(GridRequest::FromWords(words), out, FileSystemFreeSpace(), progress_);
+    const GridRequest request = GridRequest::FromWords(words);
+    GridProjector::Project(request, out, FileSystemFreeSpace(), StoppableProgress(request.output));
+}
+
+// The caller's sink, whose answer to stop ends the work: raised from inside
+// the sink, on the thread that runs the command, the failure unwinds the
+// work as any other does (a warp's progress function then answers GDAL
+// FALSE, the hidden folder is removed). Once the output is in place (1) it
+// is too late to stop.
+ProgressSink Engine::StoppableProgress(const std::string& output) const {
+    if (!progress_) return {};
+    return [sink = progress_, output](double fraction) {
+        if (!sink(fraction) && fraction < 1.0) {
+            throw EngineError("Project: cancelled; " + output + " was not written.");
+        }
+    };
 }
 
 void Engine::RunDescribe(const std::string& arguments) {

@@ -13,7 +13,9 @@
 //   LOCKMANAGER DATASET SET|CLEAR READ|WRITE|SCHEMAWRITE
 // Arguments are taken literally: nothing in a path is expanded or run.
 // A message line that begins with "Warning: " marks a warning; a command
-// that succeeds with such a line ended with warnings.
+// that succeeds with such a line ended with warnings. A Project whose
+// progress sink answers stop before the output is in place fails, saying it
+// was cancelled, and leaves nothing.
 
 #include <map>
 #include <memory>
@@ -52,6 +54,7 @@ private:
     void RunDescribe(const std::string& arguments);
     void RunSet(const std::string& arguments);
     void RunLockManager(const std::string& arguments, MessageList& out);
+    ProgressSink StoppableProgress(const std::string& output) const;
     void SetVariable(const std::string& name, const std::string& value);
     static std::string ConvertDriveToUnc(const std::string& drive);
 
