@@ -3,7 +3,9 @@
 // progress window's bar through that request's step, from where the requests
 // before it left the bar, never back. The bar shows from the engine's first
 // word, for a single request too; an engine that tells nothing changes
-// nothing. The engine is told of no other request.
+// nothing. The engine is told of no other request. Each word from the engine
+// lets the window's events through, and is answered with stop once the
+// window's Cancel was pressed.
 
 #include "platform/engine/VelAutomationServer.h"
 
@@ -20,7 +22,7 @@ public:
     RequestProgress& operator=(const RequestProgress&) = delete;
 
 private:
-    void Tell(double fraction);
+    bool Tell(double fraction);
 
     vel::VelAutomationServer& engine_;
     ProgressWindow& window_;

@@ -159,6 +159,10 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
     const float step = 100.0f / static_cast<float>(n);
     float sum = 0;
     for (std::size_t r = 1; r <= n; ++r) {
+        if (services_.progress.CancelRequested()) {
+            result = kRunCancelled;
+            break;
+        }
         const std::string line = commandName + " " + requests[r - 1];
         // While a row of a batch runs, the window names it.
         if (n > 1) {
@@ -170,7 +174,9 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
             const RequestProgress telling(engine, services_.progress, 100.0 * static_cast<double>(r - 1) / n, 100.0 / n);
             status = engine.Command(&messages, line);
         }
-        if (n > 1) {
+        // A request that fails once Cancel was pressed is the one it stopped.
+        const bool stopped = status != 0 && services_.progress.CancelRequested();
+        if (n > 1 && !stopped) {
             sum += step;
             const int percent = static_cast<int>(NumberService::RoundHalfEven(sum));
             services_.progress.SetMessage(ResText(kProcessingRequest) + " " +
@@ -178,7 +184,9 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
             services_.progress.SetPercentComplete(percent);
             services_.progress.ProcessEvents();
         }
-        if (status != 0) {
+        if (stopped) {
+            result = kRunCancelled;
+        } else if (status != 0) {
             result = kRunFailed;
             lastFailedRow = static_cast<int>(r);
         } else if (result == kRunSucceeded && HasWarning(messages)) {
@@ -192,6 +200,7 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
         output_.insert(output_.end(), lines.begin(), lines.end());
         output_.emplace_back();
         messages.RemoveAll();
+        if (stopped) break;
     }
 }
 

@@ -33,6 +33,9 @@ inline constexpr const char* kEngineWarningPrefix = "Warning: ";
 inline constexpr int kRunSucceeded = 0;
 inline constexpr int kRunWithWarnings = 1;
 inline constexpr int kRunFailed = 2;
+// Cancel in the progress window stopped the run: the request it stopped left
+// nothing, and no request after it ran. The dialog stays open.
+inline constexpr int kRunCancelled = 3;
 
 struct RunServices {
     MessageBoxService& boxes;

@@ -11,6 +11,9 @@ namespace quarnet {
 namespace {
 constexpr int kRunWithWarnings = 1;
 constexpr int kRunFailed = 2;
+constexpr int kRunCancelled = 3;
+constexpr int kRunWasCancelled = 23721;
+constexpr int kZandrelWarning = 25004;
 }  // namespace
 
 std::string OutputText(const std::vector<std::string>& outputLines) {
@@ -29,15 +32,29 @@ bool RunResultReporter::AskToSeeMessages(int firstTextId, const std::string& tit
     return boxes_.Show(box) == MessageAnswer::Yes;
 }
 
+// The user stopped the run: no error, but the messages of the rows that ran are offered.
+bool RunResultReporter::AskToSeeMessagesOfCancelledRun() {
+    MessageBox box;
+    box.title = ResText(kZandrelWarning);
+    box.text = ResText(kRunWasCancelled) + kMessageLineBreak + ResText(23709);
+    box.icon = MessageIcon::Warning;
+    box.buttons = MessageButtons::YesNo;
+    box.foreground = true;
+    return boxes_.Show(box) == MessageAnswer::Yes;
+}
+
 void RunResultReporter::ShowRunResult(const std::string& title, int result, const std::vector<std::string>& outputLines,
                                       BatchGridModel* grid, int lastFailedRow) {
-    if (result != kRunWithWarnings && result != kRunFailed) return;
-    if (AskToSeeMessages(result == kRunWithWarnings ? 23711 : 23714, title)) {
+    if (result != kRunWithWarnings && result != kRunFailed && result != kRunCancelled) return;
+    const bool see = result == kRunCancelled ? AskToSeeMessagesOfCancelledRun()
+                                             : AskToSeeMessages(result == kRunWithWarnings ? 23711 : 23714, title);
+    if (see) {
         pointer_.SetArrow();
         output_.ShowModal(OutputText(outputLines));
         pointer_.SetHourglass();
     }
-    if (result == kRunFailed && grid != nullptr && lastFailedRow >= 1) grid->HighLightRow(lastFailedRow);
+    // Rows that failed before the cancel are marked as in a failed run.
+    if (result != kRunWithWarnings && grid != nullptr && lastFailedRow >= 1) grid->HighLightRow(lastFailedRow);
 }
 
 }  // namespace quarnet

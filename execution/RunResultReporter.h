@@ -1,7 +1,8 @@
 #pragma once
 // Tells the user how a local run ended: nothing on success; a question
 // whether to see the engine's messages on warnings or failure, and for a
-// failed batch the failed row marked in the grid.
+// failed batch the failed row marked in the grid; for a run the user
+// cancelled, that it was cancelled.
 
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ public:
 
 private:
     bool AskToSeeMessages(int firstTextId, const std::string& title);
+    bool AskToSeeMessagesOfCancelledRun();
 
     MessageBoxService& boxes_;
     OutputView& output_;

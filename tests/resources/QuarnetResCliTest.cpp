@@ -41,7 +41,7 @@ TEST(QuarnetResCli, DumpListsTheWholeTableInIdOrder) {
         ++count;
     }
     EXPECT_TRUE(sawBatch);
-    EXPECT_EQ(count, 657);
+    EXPECT_EQ(count, 658);
 }
 
 TEST(QuarnetResCli, ATranslatedLibraryReplacesTheTableWithoutARebuild) {
