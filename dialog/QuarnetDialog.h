@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/BatchGridListener.h"
@@ -145,6 +146,7 @@ private:
     void ResizeForMode();
     void LoadRowWithoutMirroring(const BatchGridModel::Texts& values);
     void PutUserOnCell(int column, int row);
+    void PutUserOnRefusedCell(int column, int row);
     void MarkFields(int firstColumn, int lastColumn);
     std::optional<std::vector<std::string>> BuildBatchRequestList();
 
@@ -193,14 +195,18 @@ private:
     bool batchMode_ = false;
     bool lastCheckPassed_ = false;
     bool checking_ = false;
+    // A batch cell's check gave a field the focus.
+    bool fieldFocusedByCheck_ = false;
 
-    // Sets a busy flag for the life of a routine, however it ends.
+    // Sets a busy flag for the life of a routine, however it ends, and then
+    // gives it back the value it had.
     struct FlagScope {
-        explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-        ~FlagScope() { flag_ = false; }
+        explicit FlagScope(bool& flag) : flag_(flag), before_(std::exchange(flag, true)) {}
+        ~FlagScope() { flag_ = before_; }
         FlagScope(const FlagScope&) = delete;
         FlagScope& operator=(const FlagScope&) = delete;
         bool& flag_;
+        bool before_;
     };
 };
 

@@ -106,16 +106,31 @@ void QuarnetDialog::OnCurrentRowChanged(const BatchGridModel::Texts& rowValues) 
 // Each row of the block is checked by itself, as the user may have pasted
 // rows of different requests; the fields then show the current row as the
 // grid now holds it.
+// A refused cell keeps the user on it, so that the keys that follow its
+// message go to no other row.
 void QuarnetDialog::OnCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     Guarded([&] {
+        int refusedRow = 0, refusedColumn = 0;
+        fieldFocusedByCheck_ = false;
         for (int row = firstRow; row <= lastRow && loaded_; ++row) {
             MarkFields(firstColumn, lastColumn);
-            ValidateBatchCells(row, row, firstColumn, lastColumn);
+            const CheckRun run = CheckCells(row, row, firstColumn, lastColumn);
+            if (!run.passed && refusedRow == 0) refusedRow = row, refusedColumn = run.failedColumn;
         }
         if (!loaded_) return;
+        if (refusedRow > 0) return PutUserOnRefusedCell(refusedColumn, refusedRow);
         const int current = grid_.CurrentRow();
         if (current >= firstRow && current <= lastRow) LoadRowWithoutMirroring(grid_.GetSelectedRowText(current));
     });
+}
+
+// The refused cell becomes the current cell and its row shows in the fields;
+// the focus stays in the grid, unless the check gave a field of that row the
+// focus (a register point's other box).
+void QuarnetDialog::PutUserOnRefusedCell(int column, int row) {
+    grid_.SetCurrentCell(column, row);
+    LoadRowWithoutMirroring(grid_.GetSelectedRowText(row));
+    if (!fieldFocusedByCheck_ && view_.IsVisible(ControlId::ctlBatch1)) view_.SetFocus(ControlId::ctlBatch1);
 }
 
 void QuarnetDialog::OnSaveRequested() {

@@ -71,8 +71,11 @@ bool QuarnetDialog::ValidateBatchCells(int firstRow, int lastRow, int firstColum
     return CheckCells(firstRow, lastRow, firstColumn, lastColumn).passed;
 }
 
+// A cell's check that gives a field the focus must not set off the fields'
+// own checks, with the marks set for the cells.
 QuarnetDialog::CheckRun QuarnetDialog::CheckCells(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     if (grid_.GetLastRow() - 1 < firstRow) return {};
+    const FlagScope scope(checking_);
     const CheckRun run = RunFieldChecks(CheckScope{true, firstRow, lastRow}, firstColumn, lastColumn);
     marks_.ClearFieldMarks();
     return run;
@@ -126,7 +129,9 @@ void QuarnetDialog::StopAtField(ControlId focus, RequestColumn column) {
 }
 
 void QuarnetDialog::FocusIfEnabled(ControlId control) {
-    if (view_.IsEnabled(control)) view_.SetFocus(control);
+    if (!view_.IsEnabled(control)) return;
+    view_.SetFocus(control);
+    fieldFocusedByCheck_ = true;
 }
 
 bool QuarnetDialog::CheckInputField(const CheckScope& scope) {

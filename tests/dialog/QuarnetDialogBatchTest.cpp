@@ -246,6 +246,37 @@ TEST_F(QuarnetDialogBatchTest, TheAnswersToTheGridsEvents) {
     EXPECT_TRUE(grid_.IsHighlighted(2, 3));
 }
 
+// A cell refused after the user's edit or paste: the user is put on it (its
+// row in the fields) and keeps the focus in the grid, unless the check gave
+// a field of that row the focus, so the next keys reach no other row.
+TEST_F(QuarnetDialogBatchTest, ARefusedCellPutsTheUserOnIt) {
+    struct Case {
+        const char* what;
+        int column;
+        std::string refused, accepted;  // pasted into rows 2 and 3
+        C focus;
+    };
+    const Case cases[] = {
+        {"a projection file that does not exist", 4, Out("missing.prj"), kPrj, C::ctlBatch1},
+        {"an output that exists already", 3, Grid("taken"), Out("geo3"), C::ctlBatch1},
+        {"a cell size that is no number", 6, "abc", "<optional>", C::ctlBatch1},
+        {"an X register point without its Y", 7, "100", "<optional>", C::txtYReg},
+    };
+    OpenOnGrids({"dem1", "dem2", "dem3"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid_.UserMoveTo(2, 1);
+        view_.focus = C::frmQuarnet;
+        bench_.boxes.Clear();
+        grid_.UserPasteBlock(c.column, 2, {{c.refused}, {c.accepted}});
+        EXPECT_EQ(bench_.boxes.Shown().size(), 1u);
+        EXPECT_EQ(grid_.CurrentRow(), 2);
+        EXPECT_EQ(grid_.CurrentCol(), c.column);
+        EXPECT_EQ(view_.Text(C::txtInDataset), Out("dem2")) << "the refused cell's row in the fields";
+        EXPECT_EQ(view_.focus, c.focus) << ControlName(view_.focus);
+    }
+}
+
 TEST_F(QuarnetDialogBatchTest, GettingTheFocusChecksTheEditedFieldAgainstTheSelectedCells) {
     OpenOnGrids({"dem1", "dem2"});
     grid_.UserMoveTo(3, 1);

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <utility>
 
 #include "batch/BatchGridModel.h"
 #include "platform/grid/qt/BatchGridDelegate.h"
@@ -115,6 +116,7 @@ void CtlBatch::SizeColumns() {
 void CtlBatch::FollowTheGridsSelection() {
     BatchGridModel* grid = Grid();
     if (grid == nullptr || selectionModel() == nullptr) return;
+    if (committing_ > 0) placedByAnswer_ = true;
     following_ = true;
     const QModelIndex current = model()->index(grid->CurrentRow() - 1, grid->CurrentCol() - 1);
     const QItemSelection block(model()->index(grid->SelStartRow() - 1, grid->SelStartCol() - 1),
@@ -156,11 +158,21 @@ void CtlBatch::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+// An edit's value goes to the grid, whose listener answers it; an answer
+// may put the user on a cell of its choosing (a refused value: the cell
+// itself).
+void CtlBatch::commitData(QWidget* editor) {
+    ++committing_;
+    QTableView::commitData(editor);
+    --committing_;
+}
+
 // Enter ends an edit and moves down, Tab moves right, as in a spreadsheet;
-// the next cell is not edited until the user types.
+// the next cell is not edited until the user types. Where the answer to the
+// edit put the user, the user stays.
 void CtlBatch::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    if (!control_) return;
+    if (std::exchange(placedByAnswer_, false) || !control_) return;
     if (hint == QAbstractItemDelegate::SubmitModelCache) control_->OnKey(GridKey::Enter);
     if (hint == QAbstractItemDelegate::EditNextItem) control_->OnKey(GridKey::Tab);
     if (hint == QAbstractItemDelegate::EditPreviousItem) control_->OnKey(GridKey::BackTab);

@@ -5,7 +5,8 @@
 // it decides nothing itself.
 //
 // Cells are edited by typing (which starts an edit), F2 or a double click;
-// Enter ends an edit and moves down, Tab moves right. The context menu saves
+// Enter ends an edit and moves down, Tab moves right, unless the grid's
+// listener answered the edit by making a cell current (a refused value). The context menu saves
 // and opens batch scripts, copies and pastes, resets the current row and
 // deletes the selected rows.
 
@@ -47,6 +48,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void commitData(QWidget* editor) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -62,6 +64,12 @@ private:
     bool following_ = false;
     // The focus went to the control's own cell editor and comes back from it.
     bool focusInEditor_ = false;
+    // An edit's value is being handed to the grid (a commit may nest in
+    // another, when a message of its answer takes the focus from the editor).
+    int committing_ = 0;
+    // The grid's current cell was set while a commit was answered: the move
+    // that ends the edit is dropped.
+    bool placedByAnswer_ = false;
 };
 
 }  // namespace quarnet

@@ -29,6 +29,7 @@
 #include "tests/support/QtWaits.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/grid/qt/CtlBatch.h"
 #include "projection/builder/qt/ProjectionFileBuilderWindow.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
@@ -83,6 +84,10 @@ protected:
 
     QWidget* W(C control) { return window_.Widget(control); }
     QWidget* Focused() { return QApplication::focusWidget(); }
+    // Keys as the keyboard sends them: each to the widget that has the focus.
+    void TypeWhereTheFocusIs(const QString& text) {
+        for (const QChar c : text) QTest::keyClicks(Focused(), QString(c));
+    }
     void TypeInto(C control, const QString& text) {
         QTest::mouseClick(W(control), Qt::LeftButton);
         QTest::keyClicks(W(control), text);
@@ -149,6 +154,46 @@ TEST_F(ProjectDialogDesktopTest, AMiddleClickPasteIsCheckedAsAPaste) {
     BackInTheWindow();
     EXPECT_EQ(window_.Text(C::txtPrjFile), "");
 }
+
+// Batch mode on three grids: a value typed into row 2's cell and refused,
+// the box answered with Enter, and the user's next keys. They go to the
+// refused cell (the grid keeps the focus there), never into a field or
+// another row.
+class RefusedCellDesktopTest : public ProjectDialogDesktopTest {
+protected:
+    void RefuseThenType(int column, const std::string& value) {
+        ostrel::NameList selected;
+        for (const char* name : {"dem1", "dem2", "dem3"}) selected.push_back(GridNameOf(MakeGrid(dir_ / "work", name)));
+        dialog_.PrePopulate(selected);
+        ASSERT_TRUE(dialog_.BatchMode());
+        BatchGridModel& grid = dialog_.Grid();
+        std::vector<std::string> inputs;
+        for (int row = 1; row < grid.RowCount(); ++row) inputs.push_back(grid.GetCellValue(2, row));
+
+        auto* table = static_cast<CtlBatch*>(W(C::ctlBatch1));
+        const QModelIndex cell = table->model()->index(1, column - 1);
+        table->scrollTo(cell);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(cell).center());
+        TypeWhereTheFocusIs(QString::fromStdString(value));  // the first key opens the cell's editor
+        QTest::keyClick(Focused(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.empty(); }));
+        BackInTheWindow();
+        TypeWhereTheFocusIs("abc");
+
+        ASSERT_NE(Focused(), nullptr);
+        EXPECT_TRUE(Focused() == table || table->isAncestorOf(Focused())) << Focused()->objectName().toStdString();
+        EXPECT_TRUE(table->IsEditing()) << "the keys edit the refused cell";
+        EXPECT_EQ(grid.CurrentRow(), 2) << "on the refused cell";
+        EXPECT_EQ(grid.CurrentCol(), column);
+        for (int row = 1; row < grid.RowCount(); ++row) EXPECT_EQ(grid.GetCellValue(2, row), inputs[row - 1]) << row;
+        EXPECT_EQ(window_.Text(C::txtInDataset), inputs[1]) << "the fields show the refused cell's row, untouched";
+        EXPECT_EQ(answerer.texts.size(), 1u) << "one message";
+    }
+};
+
+TEST_F(RefusedCellDesktopTest, AProjectionFileThatDoesNotExist) { RefuseThenType(4, (dir_ / "missing.prj").string()); }
+
+TEST_F(RefusedCellDesktopTest, AnOutputThatExistsAlready) { RefuseThenType(3, MakeGrid(dir_ / "work", "taken").string()); }
 
 // The three browse buttons on the real window, each answered as a user does.
 TEST_F(ProjectDialogDesktopTest, TheBrowseButtonsFillTheirFields) {

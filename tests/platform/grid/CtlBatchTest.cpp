@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridModel.h"
@@ -31,8 +32,11 @@ public:
     void OnCellsChanged(int r1, int r2, int c1, int c2) override {
         events.push_back("cells " + std::to_string(r1) + "-" + std::to_string(r2) + " " + std::to_string(c1) + "-" +
                          std::to_string(c2));
+        if (answer) answer(c1, r1);
     }
     Texts events;
+    // What the dialog does on a change: a refusal puts the user on the cell.
+    std::function<void(int column, int row)> answer;
 };
 
 // The control in a window with one other field to leave it for.
@@ -85,6 +89,27 @@ TEST_F(CtlBatchTest, TypingIntoTheNewRowAddsARow) {
     EXPECT_EQ(grid_.CurrentRow(), 2) << "Enter moved down, to the new row";
     EXPECT_EQ(grid_.CurrentCol(), 2);
     EXPECT_EQ(listener_.events, (Texts{"focus", "cells 1-1 2-2"}));
+}
+
+// Enter or Tab ending an edit moves on, unless the answer to the edit made a
+// cell current: a refused value keeps the user on its cell.
+TEST_F(CtlBatchTest, AnEditAnsweredByPuttingTheUserOnACellStaysThere) {
+    for (int i = 1; i <= 3; ++i) grid_.AddRowText("Cover\t/d/" + std::to_string(i));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+        ClickCell(4, 2);
+        listener_.answer = [this](int column, int row) { grid_.SetCurrentCell(column, row); };
+        Type("/p/refused.prj");
+        Key(key);
+        EXPECT_EQ(grid_.CurrentRow(), 2) << key;
+        EXPECT_EQ(grid_.CurrentCol(), 4) << key;
+        EXPECT_EQ(ctl_->currentIndex(), Table()->index(1, 3)) << key;
+
+        listener_.answer = nullptr;
+        Type("/p/a.prj");
+        Key(key);
+        EXPECT_EQ(key == Qt::Key_Return ? grid_.CurrentRow() : grid_.CurrentCol(), key == Qt::Key_Return ? 3 : 5)
+            << "an edit taken as it is moves on";
+    }
 }
 
 TEST_F(CtlBatchTest, PastingABlockFromTheClipboardFillsThreeRows) {
