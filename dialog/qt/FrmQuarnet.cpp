@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QWindow>
 
 #include "batch/RequestFields.h"
@@ -142,6 +144,57 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
     return grid;
 }
 
+// Controls that draw a caption in their own width.
+bool HasCaption(Kind kind) {
+    return kind == Kind::Label || kind == Kind::Option || kind == Kind::GroupFrame || kind == Kind::Button;
+}
+
+QString CaptionOf(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) return label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) return button->text().trimmed();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(&widget)) return frame->title();
+    return {};
+}
+
+// The width the control leaves its caption: an option button's indicator
+// and a push button's margins take theirs first.
+int CaptionRoom(const QWidget& widget) {
+    const QStyle* style = widget.style();
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        return label->contentsRect().width() - 2 * label->margin();
+    }
+    if (qobject_cast<const QRadioButton*>(&widget) != nullptr) {
+        return widget.width() - style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &widget) -
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &widget);
+    }
+    if (qobject_cast<const QPushButton*>(&widget) != nullptr) {
+        return widget.width() - 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &widget);
+    }
+    return widget.width();
+}
+
+int CaptionWidth(const QWidget& widget, const QFont& font) {
+    return QFontMetrics(font, &widget).size(Qt::TextShowMnemonic, CaptionOf(widget)).width();
+}
+
+// The chosen font when the caption fits in it; otherwise the same face
+// narrower, then smaller, until it fits. The layout numbers were drawn for
+// a narrow face; some locales' fonts, or the faces standing in for them, are
+// wider, and a caption must never lose its last letters.
+QFont FittingFont(const QWidget& widget, QFont font) {
+    constexpr double kSmallestPointSize = 6;
+    const int room = CaptionRoom(widget);
+    for (const int narrower : {QFont::SemiCondensed, QFont::Condensed, QFont::ExtraCondensed}) {
+        if (CaptionWidth(widget, font) <= room) return font;
+        const int stretch = font.stretch() == QFont::AnyStretch ? QFont::Unstretched : font.stretch();
+        if (stretch > narrower) font.setStretch(narrower);
+    }
+    while (CaptionWidth(widget, font) > room && font.pointSizeF() - 0.5 >= kSmallestPointSize) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    return font;
+}
+
 // Controls whose keys, focus and mouse the controller hears of.
 bool IsReporting(Kind kind) {
     return kind == Kind::TextBox || kind == Kind::BrowseButton || kind == Kind::Button || kind == Kind::Option ||
@@ -160,6 +213,7 @@ FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
     setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kDialogIcon));
     SetDesignFont();
     CreateControls();
+    KeepCaptionFonts();
     // The design's first state raises no events: nothing is connected yet.
     // The grid option boxes start with "<optional>".
     const QString optional = Q(UnsetOptionText());
@@ -193,6 +247,28 @@ void FrmQuarnet::CreateControls() {
     }
     // The arrow lies over the right end of the Batch button.
     Widget(C::picArrow)->raise();
+}
+
+// The fonts the design or the locale gave the captions, which fitting a
+// caption starts from each time.
+void FrmQuarnet::KeepCaptionFonts() {
+    for (const DesignedWidget& design : kWidgets) {
+        if (HasCaption(design.kind)) captionFonts_[Index(design.id)] = Widget(design.id)->font();
+    }
+}
+
+void FrmQuarnet::FitCaptions() {
+    for (const DesignedWidget& design : kWidgets) {
+        if (HasCaption(design.kind)) FitCaption(design.id);
+    }
+}
+
+// A font is set only where the caption needs another than the one it has,
+// so that captions that fit keep theirs as they are.
+void FrmQuarnet::FitCaption(ControlId control) {
+    QWidget* widget = Widget(control);
+    const QFont fitting = FittingFont(*widget, captionFonts_[Index(control)]);
+    if (fitting != widget->font()) widget->setFont(fitting);
 }
 
 void FrmQuarnet::ConnectControls() {
@@ -256,10 +332,13 @@ void FrmQuarnet::SetText(ControlId control, const std::string& text) {
         else box->setText(Q(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(Q(text));
+        FitCaption(control);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(Q(text));
+        FitCaption(control);
     } else if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
         frame->setTitle(Q(text));
+        FitCaption(control);
     }
 }
 
@@ -313,8 +392,11 @@ void FrmQuarnet::ApplyLayout(const DialogLayout& layout) {
         const auto id = static_cast<ControlId>(i);
         if (id != C::frmQuarnet) Widget(id)->setGeometry(PixelRect(layout.Rect(id)));
     }
+    FitCaptions();
     DrawArrow();
     const TwipsRect& form = layout.Rect(C::frmQuarnet);
+    layoutWidth_ = form.width;
+    layoutHeight_ = form.height;
     resize(TwipsToPixels(form.width, this), TwipsToPixels(form.height, this));
 }
 
@@ -346,9 +428,16 @@ void FrmQuarnet::SetPicture(ControlId control, std::int32_t pictureId) {
 
 void FrmQuarnet::ShowBatchGrid(BatchGridModel& grid) { static_cast<CtlBatch*>(Widget(C::ctlBatch1))->SetGrid(grid); }
 
-void FrmQuarnet::Localize() { LocalizeForm(*this); }
+void FrmQuarnet::Localize() {
+    LocalizeForm(*this);
+    FitCaptions();
+}
 
-void FrmQuarnet::ApplyLocaleFont() { quarnet::ApplyLocaleFont(*this, registry_, LocaleFonts::UserDefaultLocaleId()); }
+void FrmQuarnet::ApplyLocaleFont() {
+    quarnet::ApplyLocaleFont(*this, registry_, LocaleFonts::UserDefaultLocaleId());
+    KeepCaptionFonts();
+    FitCaptions();
+}
 
 // A tool window of the host's: it stays above the window it was opened from
 // (so that datasets can be dragged from the catalog onto it), without taking
@@ -505,7 +594,14 @@ void FrmQuarnet::ReportTextChanged(ControlId control) {
 void FrmQuarnet::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (events_ == nullptr) return;
-    events_->OnResize(float(PixelsToTwips(width(), this)), float(PixelsToTwips(height(), this)));
+    events_->OnResize(SideInTwips(width(), layoutWidth_), SideInTwips(height(), layoutHeight_));
+}
+
+// A side the window has from the layout is the layout's own twips: the
+// pixels they round to must not read as a resize of the user's, which would
+// refit the panel or take the hidden batch grid's height away.
+float FrmQuarnet::SideInTwips(int pixels, float layoutTwips) const {
+    return IsWindowSideOf(pixels, layoutTwips, this) ? layoutTwips : float(PixelsToTwips(pixels, this));
 }
 
 // The close box asks the controller, which closes through CloseWindow.

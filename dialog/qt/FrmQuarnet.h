@@ -8,6 +8,7 @@
 // "helpContextId". All controls sit at absolute places, as designed.
 
 #include <QDialog>
+#include <QFont>
 #include <array>
 
 #include "dialog/QuarnetDialogView.h"
@@ -74,12 +75,16 @@ private:
 
     void SetDesignFont();
     void CreateControls();
+    void KeepCaptionFonts();
+    void FitCaptions();
+    void FitCaption(ControlId control);
     void ConnectControls();
     void SetTabOrder();
     void SetBuddies();
     QRadioButton* Option(int index) const;
     void UpdateOptionStops();
     QRect PixelRect(const TwipsRect& rect) const;
+    float SideInTwips(int pixels, float layoutTwips) const;
     void DrawArrow();
     void StayAboveTheHost();
 
@@ -94,6 +99,8 @@ private:
     const RegistryAccess& registry_;
     QuarnetDialogEvents* events_ = nullptr;
     std::array<QWidget*, kControlCount> widgets_{};
+    // Of the controls with captions: the font the design or the locale chose.
+    std::array<QFont, kControlCount> captionFonts_{};
     QtWindowPlacement placement_{*this};
     // Set by SetFocus while the window is not active: its focus arrives
     // when the window becomes active again, and still counts.
@@ -103,6 +110,9 @@ private:
     bool leftForMessageBox_ = false;
     // The picture the arrow shows: single mode's at first.
     std::int32_t arrowPicture_;
+    // The inside size the layout last gave the window, in twips.
+    float layoutWidth_ = 0;
+    float layoutHeight_ = 0;
 };
 
 }  // namespace quarnet

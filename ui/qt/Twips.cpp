@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace quarnet {
 namespace {
@@ -24,6 +25,12 @@ int TwipsToPixels(double twips, const QWidget* widget) {
 }
 
 double PixelsToTwips(int pixels, const QWidget* widget) { return pixels * 1440.0 / LogicalDpi(widget); }
+
+bool IsWindowSideOf(int pixels, double twips, const QWidget* window) {
+    const double scale = window != nullptr ? window->devicePixelRatioF() : 1.0;
+    const int rounding = scale == std::round(scale) ? 0 : 1;
+    return std::abs(pixels - TwipsToPixels(twips, window)) <= rounding;
+}
 
 int LayoutValueToPixels(int layoutId, const QWidget* widget) {
     return TwipsToPixels(zandrel::LayoutValues::ValueById(layoutId).value_or(0), widget);
