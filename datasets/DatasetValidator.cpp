@@ -25,6 +25,7 @@ constexpr const char* kCoverageMarkers[] = {"tic.adf", "dbltic.adf", "tdenv.adf"
 bool HasSpace(const std::string& path) { return path.find(' ') != std::string::npos; }
 bool IsBareName(const std::string& path) { return path.find(PathRules::kSeparator) == std::string::npos; }
 bool StartsWithDigit(const std::string& name) { return !name.empty() && name[0] >= '0' && name[0] <= '9'; }
+bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 std::string LastPart(const std::string& path) { return path.substr(PathRules::LastPartStart(path)); }
 
@@ -159,6 +160,9 @@ bool DatasetValidator::OutputDataset(ValidationEntry& entry, const std::string& 
     }
     const std::string name = LastPart(path);
     if (CharacterCount(name) > kLongestDatasetName) return Refuse(entry, previous, kEntryNameTooLong, path);
+    // A hidden name names no grid or coverage: refused here, before a run
+    // locks it (a lock file beside it) and sends it to the engine.
+    if (IsHiddenName(name)) return Refuse(entry, previous, kEntryNameIsHidden, path);
     // The cell form looks at the leading digit before the reserved characters.
     if (entry.IsCells() && StartsWithDigit(name)) return Refuse(entry, previous, kEntryNameBeginsWithDigit, path);
     if (CheckReservedCharacters(boxes_, name)) {

@@ -13,6 +13,9 @@ namespace {
 // The string table has no line for a name that holds a tab or a line break:
 // such a name comes pasted, dropped or from a command line, never typed.
 constexpr const char* kControlCharactersLine = "The name holds a control character: ";
+// Nor for a name starting with a period, which the catalog and the engine
+// take for a hidden file, never for a dataset.
+constexpr const char* kHiddenNameLine = "Specified name must not begin with a period: such a name is hidden.";
 
 // In the order they are looked for.
 constexpr std::string_view kReservedCharacters = ":;',|\"][{}!@#$%^&*()<>?+-=";
@@ -39,6 +42,7 @@ std::string DetailLine(int code, const std::string& subject, const std::string& 
         case kEntryNotAWorkspace: return ResText(26034);
         case kEntryInsideADataset: return ResText(26036);
         case kEntryHasControlCharacters: return kControlCharactersLine + ShowControlCharacters(subject) + ".";
+        case kEntryNameIsHidden: return kHiddenNameLine;
         default: return {};
     }
 }

@@ -29,6 +29,7 @@ enum EntryErrorCode {
     kEntryNotAWorkspace = 18,
     kEntryInsideADataset = 19,
     kEntryHasControlCharacters = 20,
+    kEntryNameIsHidden = 21,
 };
 
 // Shows "Invalid entry." and the detail line of the code; a code without a

@@ -45,6 +45,20 @@ TEST_F(CheckEntryCli, InputsFilesAndOutputs) {
               "Zandrel Warning\nInvalid entry.\nSpecified name must not begin with a numeric character.\nrefused\n");
 }
 
+// A hidden name is no grid's or coverage's, in the field or in the cells,
+// whether or not the output must be new.
+TEST_F(CheckEntryCli, AHiddenNameIsNoOutput) {
+    for (const char* args : {"", " --batch", " --mode 1", " --batch --mode 1"}) {
+        for (const char* name : {".hid", ".hidg", ".roads"}) {
+            const auto result = Quarnet("check-output " + W(name) + args);
+            EXPECT_EQ(result.output, "Zandrel Warning\nInvalid entry.\nSpecified name must not begin with a period: "
+                                     "such a name is hidden.\nrefused\n")
+                << name << args;
+            EXPECT_EQ(result.status, 1) << name << args;
+        }
+    }
+}
+
 // A folder an output is being written in looks like the dataset it will be.
 TEST_F(CheckEntryCli, AHiddenFolderIsNoInput) {
     std::filesystem::copy(w_ / "dem", w_ / ".dem.partial-42");

@@ -114,6 +114,7 @@ TEST_F(RunCli, EveryFieldIsCheckedAsTheDialogChecksItBeforeAnythingRuns) {
         {"a quote in the output", {"--in", in, "--out", (dir_ / "o\"x").string(), "--prj", prj}, "quotation mark"},
         {"a star in the output", {"--in", in, "--out", (dir_ / "o*x").string(), "--prj", prj}, "'*'"},
         {"a leading minus", {"--in", in, "--out", (dir_ / "-o").string(), "--prj", prj}, "'-'"},
+        {"a hidden output", {"--in", in, "--out", (dir_ / ".o").string(), "--prj", prj}, "begin with a period"},
         {"an output inside the input grid", {"--in", in, "--out", (input / "inner").string(), "--prj", prj},
          "Invalid entry."},
         {"a coverage type for a grid", {"--type", "Cover", "--in", in, "--out", out, "--prj", prj}, "is not a valid"},
@@ -146,6 +147,8 @@ TEST_F(RunCli, EveryFieldIsCheckedAsTheDialogChecksItBeforeAnythingRuns) {
             << "left behind: " << name;
     }
     EXPECT_FALSE(fs::exists(input / "inner"));
+    EXPECT_FALSE(fs::exists(dir_ / ".o")) << "the hidden output was made";
+    EXPECT_FALSE(fs::exists(dir_ / "..o.lock")) << "the hidden output was locked";
 }
 
 // Ctrl+C during a run removes the output being written; the run ends as the

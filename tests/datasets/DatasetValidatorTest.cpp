@@ -111,6 +111,7 @@ TEST_F(DatasetValidatorTest, OutputDatasetRefusalsInTheTextBox) {
         {W("a\"b"), Reserved("quotation mark")},
         {W("a;b:c"), Reserved(":")},
         {W("roads/new"), Invalid(ResText(26036))},
+        {W(".hid"), Invalid("Specified name must not begin with a period: such a name is hidden.")},
         {W("out\t/o/x"), Invalid("The name holds a control character: " + W("out") + "\\t/o/x.")},
     };
     for (const auto& c : cases) {
@@ -121,6 +122,12 @@ TEST_F(DatasetValidatorTest, OutputDatasetRefusalsInTheTextBox) {
         EXPECT_TRUE(outcome.focused) << c.text;
     }
     EXPECT_EQ(settings_.GetOutputPath(), W()) << "nothing remembered on refusal";
+    // Where the output need not be new, a hidden name is refused all the same.
+    for (const char* hidden : {".roads", ".", ".."}) {
+        EXPECT_EQ(Output(W(hidden), kOutputNameOnly).message,
+                  Invalid("Specified name must not begin with a period: such a name is hidden."))
+            << hidden;
+    }
 }
 
 TEST_F(DatasetValidatorTest, OutputDatasetAcceptance) {
