@@ -104,6 +104,7 @@ void FrmScheduling::Accept() {
         start_->setMinimumDateTime(StartOfMinute(now));
         start_->setDateTime(StartOfMinute(now.addSecs(60 * kDefaultDelayMinutes)));
         start_->setFocus();
+        adjustSize();  // the longer note takes more lines
         return;
     }
     executionTime_ = chosen;
