@@ -1,10 +1,11 @@
 // vel: the command engine on the command line.
-//   vel -c LINE    runs one engine line
-//   vel run FILE   runs a script of engine lines, line by line
+//   vel [-q] -c LINE    runs one engine line
+//   vel [-q] run FILE   runs a script of engine lines, line by line
 // Each line is printed, then its message lines; the exit status is 0 only
-// when every line succeeded. A run stops at a data lock it cannot set. When stderr is a terminal, a long line's progress
-// is shown there as GDAL's programs show it. A termination signal removes the
-// output being written and ends vel as the signal does.
+// when every line succeeded. A run stops at a data lock it cannot set. When
+// stdout is a terminal, a long line's progress is shown there between them,
+// as GDAL's programs show theirs; -q (--quiet) leaves it out. A termination
+// signal removes the output being written and ends vel as the signal does.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -22,9 +23,11 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: vel -c LINE\n       vel run FILE\n";
+    std::cerr << "usage: vel [-q] -c LINE\n       vel [-q] run FILE\n";
     return 2;
 }
+
+bool IsQuiet(const std::string& word) { return word == "-q" || word == "--quiet"; }
 
 bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::TerminalProgress* progress) {
     vel::MessageList messages;
@@ -44,22 +47,24 @@ bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::Ter
 void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
 
 int main(int argc, char** argv) {
-    if (argc != 3) return Usage();
+    const bool quiet = argc > 1 && IsQuiet(argv[1]);
+    if (argc != (quiet ? 4 : 3)) return Usage();
+    const std::string mode = argv[quiet ? 2 : 1];
+    const std::string operand = argv[quiet ? 3 : 2];
     ReturnLargeBuffersWhenFreed();
-    const std::string mode = argv[1];
     vel::RemovePartialOutputsOnTermination();
     const auto engine = vel::CreateVelAutomationServer();
     std::optional<vel::TerminalProgress> progress;
-    if (isatty(STDERR_FILENO)) {
-        progress.emplace(std::cerr);
+    if (!quiet && isatty(STDOUT_FILENO)) {
+        progress.emplace(std::cout);
         engine->SetProgressSink([&progress](double fraction) { progress->Tell(fraction); });
     }
     vel::TerminalProgress* shown = progress ? &*progress : nullptr;
-    if (mode == "-c") return RunLine(*engine, argv[2], shown) ? 0 : 1;
+    if (mode == "-c") return RunLine(*engine, operand, shown) ? 0 : 1;
     if (mode != "run") return Usage();
-    std::ifstream script(argv[2]);
+    std::ifstream script(operand);
     if (!script) {
-        std::cerr << "vel: cannot open " << argv[2] << '\n';
+        std::cerr << "vel: cannot open " << operand << '\n';
         return 1;
     }
     const vel::RunFileOutcome outcome =

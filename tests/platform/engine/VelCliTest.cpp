@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -107,14 +109,16 @@ TEST(VelCli, ARunStopsAtALockItCannotSet) {
     }
 }
 
-// What vel writes when stdout and stderr are a terminal, and its exit status.
-CommandResult RunOnATerminal(const std::vector<std::string>& argv) {
+// What vel writes on a terminal, and its exit status: stdout and stderr are
+// the terminal, or stdout alone while stderr goes to nothing.
+CommandResult RunOnATerminal(const std::vector<std::string>& argv, bool stderrToo = true) {
     std::vector<char*> args;
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (child == 0) {
+        if (!stderrToo) dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
         execv(args[0], args.data());
         _exit(127);
     }
@@ -131,29 +135,61 @@ CommandResult RunOnATerminal(const std::vector<std::string>& argv) {
     return result;
 }
 
-TEST(VelCli, ALinesProgressShowsOnATerminalAndNowhereElse) {
+// The progress of a grid's and of a coverage's projection shows on the
+// terminal stdout is, as GDAL's programs show it, between the line and its
+// messages; nowhere when stdout is no terminal, and not with -q.
+TEST(VelCli, ALinesProgressShowsOnTheTerminalOfStdoutAndNowhereElse) {
     TempDir dir;
     const auto input = dir / "dem";
     WriteSmallGrid(input);
     WriteUtmToGeographic(dir / "togeo.prj");
-    auto line = [&](const char* output) {
+    std::filesystem::copy(std::filesystem::path(QUARNET_FIXTURES_DIR) / "testdata" / "cov_polygons", dir / "cover",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "cover.prj") << "INPUT\nPROJECTION UTM\nZONE 13\nDATUM NAD27\nUNITS METERS\nPARAMETERS\n"
+                                        "OUTPUT\nPROJECTION GEOGRAPHIC\nDATUM WGS84\nUNITS DD\nPARAMETERS\nEND\n";
+    auto grid = [&](const std::string& output) {
         return "Project Grid " + input.string() + " " + (dir / output).string() + " " + (dir / "togeo.prj").string();
     };
+    auto cover = [&](const std::string& output) {
+        return "Project Cover " + (dir / "cover" / "polys").string() + " " + (dir / "cover" / output).string() + " " +
+               (dir / "cover.prj").string();
+    };
     const std::string done = "0...10...20...30...40...50...60...70...80...90...100 - done.";
-    const auto shown = RunOnATerminal({kVel, "-c", line("onterminal")});
-    EXPECT_EQ(shown.status, 0) << shown.output;
-    const std::size_t echoed = shown.output.find(line("onterminal"));
-    const std::size_t progress = shown.output.find(done);
-    const std::size_t projected = shown.output.find("  Project: " + input.string() + " projected to ");
-    EXPECT_NE(progress, std::string::npos) << shown.output;
-    EXPECT_LT(echoed, progress) << "the line first, then its progress";
-    EXPECT_LT(progress, projected) << "and then its messages: " << shown.output;
-
-    const auto failed = RunOnATerminal({kVel, "-c", line("no/such/folder")});
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        bool stderrToo;
+        bool shown;
+    } cases[] = {
+        {"a grid", {kVel, "-c", grid("grid")}, true, true},
+        {"a coverage", {kVel, "-c", cover("cover1")}, true, true},
+        {"a script", {kVel, "run", (dir / "script.teq").string()}, true, true},
+        {"stderr elsewhere", {kVel, "-c", grid("grid2")}, false, true},
+        {"-q", {kVel, "-q", "-c", grid("grid3")}, true, false},
+        {"--quiet", {kVel, "--quiet", "-c", cover("cover2")}, true, false},
+    };
+    std::ofstream(dir / "script.teq") << cover("cover3") << "\n" << grid("grid4") << "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = RunOnATerminal(c.argv, c.stderrToo);
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        const std::size_t progress = shown.output.find(done);
+        EXPECT_EQ(progress != std::string::npos, c.shown) << shown.output;
+        if (!c.shown) EXPECT_EQ(shown.output.find("0..."), std::string::npos) << shown.output;
+        std::size_t lines = 0;
+        for (std::size_t at = progress; at != std::string::npos; at = shown.output.find(done, at + 1)) ++lines;
+        EXPECT_EQ(lines, c.shown ? (c.argv[1] == "run" ? 2u : 1u) : 0u) << "one for each line: " << shown.output;
+        if (!c.shown || c.argv[1] != "-c") continue;
+        const std::size_t echoed = shown.output.find(c.argv.back());
+        const std::size_t projected = shown.output.find(" projected to ");
+        EXPECT_LT(echoed, progress) << "the line first, then its progress";
+        EXPECT_LT(progress, projected) << "and then its messages: " << shown.output;
+    }
+    const auto failed = RunOnATerminal({kVel, "-c", grid("no/such/folder")});
     EXPECT_EQ(failed.status, 1);
     EXPECT_EQ(failed.output.find("0..."), std::string::npos) << "nothing warped: " << failed.output;
 
-    const auto piped = RunCommand(kVel + " -c " + ShellQuote(line("piped")) + " 2>&1");
+    const auto piped = RunCommand(kVel + " -c " + ShellQuote(grid("piped")) + " 2>&1");
     EXPECT_EQ(piped.status, 0) << piped.output;
     EXPECT_EQ(piped.output.find("0..."), std::string::npos) << piped.output;
 }
