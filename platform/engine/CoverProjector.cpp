@@ -18,6 +18,7 @@
 #include "platform/engine/FileSystemDiskSync.h"
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/OutputName.h"
 #include "platform/engine/OutputPath.h"
 #include "platform/engine/PartialFolder.h"
 #include "platform/engine/coverage/CoverageFolder.h"
@@ -41,22 +42,6 @@ namespace fs = std::filesystem;
 // The share of the run that reading and writing the records take; the
 // commit and the registration come after.
 constexpr double kRecordsShare = 0.99;
-
-// The tool's rule for coverage names, and what table names can hold.
-constexpr std::size_t kLongestCoverageName = 13;
-
-void CheckCoverageName(const fs::path& output) {
-    const std::string name = output.filename().string();
-    const bool fits = !name.empty() && name.size() <= kLongestCoverageName &&
-                      !std::isdigit(static_cast<unsigned char>(name[0])) &&
-                      std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                          return std::isalnum(c) || c == '_' || c == '-';
-                      });
-    if (!fits) {
-        throw EngineError("Project: " + output.string() + " cannot name a coverage: a coverage name is 1 to 13 "
-                          "letters, digits, - and _, not starting with a digit.");
-    }
-}
 
 fs::path ResolveInput(const std::string& input) {
     std::error_code ec;
@@ -233,7 +218,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
                              const ProgressSink& progress) {
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
-    CheckCoverageName(output);
+    CheckOutputName(output, "coverage");
     const prj::ProjectionFile sections = prj::ReadRequestSections(request.projectionFile);
     const std::string sourceWkt = prj::SectionWkt(sections.input, request.projectionFile, "INPUT");
     const std::string outputWkt = prj::SectionWkt(sections.output, request.projectionFile, "OUTPUT");

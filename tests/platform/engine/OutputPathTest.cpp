@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <vector>
 
 #include "platform/engine/EngineError.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
 #include "tests/platform/engine/EngineLineTest.h"
+#include "tests/support/DatasetFixtures.h"
 
 namespace vel {
 namespace {
@@ -118,6 +120,52 @@ TEST_F(OutputPathTest, ARunWritesWhereTheLinkLeads) {
     EXPECT_NE(Run("Project Grid " + dem + " " + Named("nosuch/../o2") + " " + prj), 0);
     EXPECT_NE(Lines().find("does not exist"), std::string::npos) << Lines();
     EXPECT_FALSE(fs::exists(dir_ / "o2"));
+}
+
+// Every file under the folder with its size.
+std::map<fs::path, std::uintmax_t> FilesUnder(const fs::path& folder) {
+    std::map<fs::path, std::uintmax_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        files[entry.path()] = entry.is_regular_file() ? entry.file_size() : 0;
+    }
+    return files;
+}
+
+// A workspace with a line coverage: the names the tool refuses for a
+// dataset are refused before anything is made or registered.
+TEST_F(OutputPathTest, ANameNoDatasetCanHaveIsRefusedBeforeAnythingIsMade) {
+    const fs::path workspace = dir_ / "ws";
+    fs::copy(quarnet::testing::SampleData() / "cov_lines", workspace, fs::copy_options::recursive);
+    for (const auto& entry : fs::recursive_directory_iterator(workspace)) {
+        fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    const std::string prj = Write("geo.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD27\nPARAMETERS\n"
+                                             "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD27\nPARAMETERS\nEND\n");
+    const std::map<fs::path, std::uintmax_t> before = FilesUnder(workspace);
+    const struct {
+        const char* kind;
+        fs::path input;
+        const char* says;
+    } kinds[] = {{"Cover", workspace / "lines", "cannot name a coverage"}};
+    const char* refused[] = {".hidg", ".lines", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmn", "1lines", "li.nes", "li$nes"};
+    for (const auto& kind : kinds) {
+        for (const char* name : refused) {
+            const std::string line = std::string("Project ") + kind.kind + " " + kind.input.string() + " " +
+                                     (workspace / name).string() + " " + prj;
+            EXPECT_NE(Run(line), 0) << line;
+            EXPECT_NE(Lines().find(kind.says), std::string::npos) << line << "\n" << Lines();
+            EXPECT_EQ(FilesUnder(workspace), before) << line << ": nothing made, nothing registered";
+        }
+    }
+    for (const auto& [kind, name] : {std::pair{"Cover", "_lines-2abcde"}}) {
+        const fs::path input = workspace / "lines";
+        const std::string line =
+            std::string("Project ") + kind + " " + input.string() + " " + (workspace / name).string() + " " + prj;
+        EXPECT_EQ(Run(line), 0) << line << "\n" << Lines();
+        EXPECT_TRUE(fs::is_directory(workspace / name)) << line;
+    }
+    EXPECT_GT(fs::file_size(workspace / "info" / "arc.dir"), before.at(workspace / "info" / "arc.dir"))
+        << "the tables of the names taken are registered";
 }
 
 }  // namespace
