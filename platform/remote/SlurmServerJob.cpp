@@ -26,26 +26,29 @@ bool WriteLines(const std::filesystem::path& file, const std::vector<std::string
 int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
                               const std::string& jobTitle) {
     reason_.clear();
+    refusedHere_ = false;
     if (!quarnet::EqualsIgnoreCase(engineKind_, kEngineKind)) {
-        return Refuse(status::kJobRefused, "the cluster runs the " + std::string(kEngineKind) + " engine only");
+        return RefuseHere(status::kJobRefused, "the cluster runs the " + std::string(kEngineKind) + " engine only");
     }
-    if (CountRequests(commands) == 0) return Refuse(status::kNoCommands, "the job holds no request");
+    if (CountRequests(commands) == 0) return RefuseHere(status::kNoCommands, "the job holds no request");
     const std::time_t now = std::time(nullptr);
     const ExecutionTime start = ExecutionTime::Parse(executionTime, now);
-    if (start.Status() != status::kAccepted) return Refuse(start.Status(), "the execution time is " + executionTime);
+    if (start.Status() != status::kAccepted) return RefuseHere(start.Status(), "the execution time is " + executionTime);
     const HttpClient http(setup_.timeouts);
     const SlurmRestApi api({serverName_, user_, token_, caFile_}, http);
     if (const SlurmAnswer ready = api.Ready(); ready.status != status::kAccepted) {
-        return Refuse(ready.status, ready.reason);
+        return RefuseHere(ready.status, ready.reason);
     }
 
     const bool array = setup_.batchForm == BatchForm::JobArray && CountRequests(commands) > 1;
     const std::vector<std::vector<std::string>> tasks =
         array ? SplitIntoTasks(commands, TasksAtMost(api)) : std::vector<std::vector<std::string>>{commands};
     JobFolder folder(setup_.jobsFolder);
-    if (!folder.Made()) return Refuse(status::kJobFolderFailed, folder.Failure());
+    if (!folder.Made()) return RefuseHere(status::kJobFolderFailed, folder.Failure());
     folder_ = folder.Path();
-    if (!WriteCommandFiles(tasks)) return Refuse(status::kJobFolderFailed, "the job's command files cannot be written in " + folder_.string());
+    if (!WriteCommandFiles(tasks)) {
+        return RefuseHere(status::kJobFolderFailed, "the job's command files cannot be written in " + folder_.string());
+    }
 
     JobSpec spec;
     spec.name = jobTitle;
@@ -76,6 +79,11 @@ std::size_t SlurmServerJob::TasksAtMost(const SlurmRestApi& api) const {
 int SlurmServerJob::Refuse(int status, const std::string& reason) {
     reason_ = reason;
     return status;
+}
+
+int SlurmServerJob::RefuseHere(int status, const std::string& reason) {
+    refusedHere_ = true;
+    return Refuse(status, reason);
 }
 
 bool SlurmServerJob::WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks) {

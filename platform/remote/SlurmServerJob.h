@@ -53,17 +53,24 @@ public:
 
     // The server's or the job folder's words for the last refusal.
     const std::string& ServerReason() const { return reason_; }
+    // Whether the last refusal is this object's own, made before anything
+    // was sent (the engine kind, no request, the execution time, the
+    // connection's address, user or token) or in writing the job's folder:
+    // its reason is then not the server's.
+    bool RefusedHere() const { return refusedHere_; }
     // The folder of the last accepted job.
     const std::filesystem::path& LastJobFolder() const { return folder_; }
 
 private:
     int Refuse(int status, const std::string& reason);
+    int RefuseHere(int status, const std::string& reason);
     std::size_t TasksAtMost(const SlurmRestApi& api) const;
     bool WriteCommandFiles(const std::vector<std::vector<std::string>>& tasks);
 
     ServerJobSetup setup_;
     std::string serverName_, partition_, engineKind_ = kEngineKind, user_, token_, caFile_;
     std::string reason_;
+    bool refusedHere_ = false;
     std::filesystem::path folder_;
 };
 

@@ -244,7 +244,8 @@ TEST_F(SlurmClusterTest, AFailedRequestFailsTheJob) {
         << "the engine's reason is in the job's output";
 }
 
-// The server's refusals as statuses; a refused job leaves no folder.
+// The server's refusals as statuses, and the job object's own checks, which
+// say that their reason is not the server's; a refused job leaves no folder.
 TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     std::string badToken = Cluster().Token();
     badToken.back() = badToken.back() == 'A' ? 'B' : 'A';
@@ -252,16 +253,19 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
         const char* name;
         std::string url, partition, token, executionTime;
         int status;
+        bool here = false;  // refused before anything was sent
         std::string user = Cluster().User();
     } cases[] = {
         {"a token the cluster did not sign", Cluster().Url(), Cluster().Partition(), badToken, "", status::kPasswordRefused},
         {"a user the cluster has no account for", Cluster().Url(), Cluster().Partition(),
-         Cluster().TokenFor("zandrel-nosuchuser"), "", status::kLoginRefused, "zandrel-nosuchuser"},
+         Cluster().TokenFor("zandrel-nosuchuser"), "", status::kLoginRefused, false, "zandrel-nosuchuser"},
         {"no such partition", Cluster().Url(), "nosuchpartition", Cluster().Token(), "", status::kNoInstance},
         {"nothing listens there", "http://127.0.0.1:1", Cluster().Partition(), Cluster().Token(), "", status::kNotRunning},
         {"a time gone by", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "2001-01-01 10:00",
-         status::kTimePassed},
-        {"not a time", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "soon", status::kBadTime},
+         status::kTimePassed, true},
+        {"not a time", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "soon", status::kBadTime, true},
+        {"no user", Cluster().Url(), Cluster().Partition(), Cluster().Token(), "", status::kLoginRefused, true, ""},
+        {"not an address", "127.0.0.1", Cluster().Partition(), Cluster().Token(), "", status::kNotFound, true},
     };
     for (const auto& c : cases) {
         SlurmServerJob job = Job(BatchForm::JobArray, c.token);
@@ -273,6 +277,7 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
         EXPECT_EQ(job.SubmitJob(id, {Request(setup_.input, setup_.workspace / "x")}, executionTime, "t"), c.status)
             << c.name << ": " << job.ServerReason();
         EXPECT_EQ(id, 0) << c.name;
+        EXPECT_EQ(job.RefusedHere(), c.here) << c.name;
         EXPECT_EQ(job.ServerReason().find(Cluster().Token()), std::string::npos) << c.name;
         EXPECT_TRUE(FilesIn(setup_.documents).empty()) << c.name << ": no job folder stays";
     }
@@ -280,6 +285,7 @@ TEST_F(SlurmClusterTest, RefusalsOfTheServer) {
     long id = 0;
     std::string none;
     EXPECT_EQ(empty.SubmitJob(id, {"Precision Single Highest"}, none, "t"), status::kNoCommands);
+    EXPECT_TRUE(empty.RefusedHere());
 }
 
 // Over https, the cluster's self-signed certificate is refused unless the
