@@ -5,6 +5,8 @@
 //   quarnet check-output PATH [--mode 1|2] [...]  check an output dataset
 //   quarnet run ...                               run requests on the bundled engine
 
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
         if (command == "run") {
             // Ctrl+C or a kill during a run leaves no half-written output behind.
             quarnet::cli::BundledEngine().RemovePartialOutputsOnTermination();
-            return quarnet::cli::RunRun(args, std::cout, std::cerr);
+            return quarnet::cli::RunRun(args, std::cout, std::cerr, ::isatty(STDOUT_FILENO) != 0);
         }
 #endif
     } catch (const std::exception& e) {

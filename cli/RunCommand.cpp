@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
@@ -28,6 +30,7 @@
 #include "execution/RunResultReporter.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/vel/TerminalProgress.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "projection/KeywordTables.h"
 
@@ -38,9 +41,17 @@ constexpr int kUsage = 2;
 
 int Usage(std::ostream& err) {
     err << "usage: quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [--method M] [--cellsize N]\n"
-           "                   [--x N --y N] [--instance ID] [--at TIME]\n"
-           "       quarnet run --script FILE [--instance ID] [--at TIME]\n";
+           "                   [--x N --y N] [--instance ID] [--at TIME] [-q]\n"
+           "       quarnet run --script FILE [--instance ID] [--at TIME] [-q]\n";
     return kUsage;
+}
+
+// -q (--quiet), wherever it stands, is taken out of the arguments.
+bool TakeQuiet(std::vector<std::string>& args) {
+    const auto quiet = [](const std::string& arg) { return arg == "-q" || arg == "--quiet"; };
+    const bool found = std::find_if(args.begin(), args.end(), quiet) != args.end();
+    args.erase(std::remove_if(args.begin(), args.end(), quiet), args.end());
+    return found;
 }
 
 bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, std::string>& options) {
@@ -101,7 +112,9 @@ bool CheckEveryRow(BatchGridModel& grid, const RowCheckServices& services, std::
 
 }  // namespace
 
-int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunRun(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, bool outIsTerminal) {
+    std::vector<std::string> args = arguments;
+    const bool quiet = TakeQuiet(args);
     std::map<std::string, std::string> options;
     if (!ParseOptions(args, options)) return Usage(err);
     const bool script = options.count("--script") != 0;
@@ -141,7 +154,10 @@ int RunRun(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     FinishRequests(requests, numbers);
 
-    ConsoleProgressView progressView(err);
+    // The engine's progress shows where GDAL's programs show theirs: on stdout, when it is a terminal.
+    std::optional<vel::TerminalProgress> bar;
+    if (!quiet && outIsTerminal) bar.emplace(out);
+    ConsoleProgressView progressView(quiet ? nullptr : &err, bar ? &*bar : nullptr);
     ProgressWindow progress(progressView, settings);
     ConsoleOutputView outputView(out);
     ConsolePointer pointer;

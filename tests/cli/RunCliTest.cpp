@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -192,6 +193,94 @@ TEST_F(RunCli, AnInterruptedRunLeavesNoOutputBehind) {
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
     }
+}
+
+// What quarnet writes on a terminal (stdout, and stderr too or nothing) and
+// its exit status; stdin is no terminal, so no question can be answered.
+CommandResult RunOnATerminal(const std::vector<std::string>& argv, bool stderrToo) {
+    std::vector<char*> args;
+    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
+        if (!stderrToo) dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    CommandResult result;
+    if (child < 0) return result;
+    char buffer[4096];
+    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(terminal);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// Each request's progress shows on the terminal stdout is, as GDAL's
+// programs show theirs, after the message naming the request and before the
+// run's messages; nowhere when stdout is no terminal, and not with -q.
+TEST_F(RunCli, EachRequestsProgressShowsOnTheTerminalOfStdoutAndNowhereElse) {
+    const fs::path input = MakeUtmGrid("dem", 300);
+    const std::string quarnet = std::string(QUARNET_BIN_DIR) + "/quarnet";
+    auto single = [&](const std::string& output) {
+        return std::vector<std::string>{quarnet, "run", "--type", "Grid", "--in", input.string(), "--out",
+                                        (dir_ / output).string(), "--prj", prj_.string()};
+    };
+    auto script = [&](const std::string& name) {
+        std::string block = "/* Begin: Quarnet\r\n/* BAT script created with Zandrel for tool: Quarnet\r\n"
+                            "/* Editing this file may make it unreadable to the Zandrel\r\n Precision Single Highest\r\n";
+        for (const char* row : {"a", "b"}) {
+            block += "PROJECT Grid " + input.string() + " " + (dir_ / (name + row)).string() + " " + prj_.string() +
+                     " Bilinear # # #\r\n";
+        }
+        std::ofstream(dir_ / (name + ".teq"), std::ios::binary) << block << "/* End: Quarnet\r\n";
+        return std::vector<std::string>{quarnet, "run", "--script", (dir_ / (name + ".teq")).string()};
+    };
+    auto with = [](std::vector<std::string> argv, const char* option) {
+        argv.insert(argv.begin() + 2, option);
+        return argv;
+    };
+    const std::string done = "0...10...20...30...40...50...60...70...80...90...100 - done.";
+    const struct {
+        const char* name;
+        std::vector<std::string> argv;
+        bool stderrToo;
+        std::size_t bars;
+        bool labels;
+    } cases[] = {
+        {"one request", single("one"), true, 1, true},
+        {"a batch of two", script("batch"), true, 2, true},
+        {"stderr elsewhere", single("two"), false, 1, false},
+        {"-q", with(single("three"), "-q"), true, 0, false},
+        {"--quiet, a batch", with(script("quiet"), "--quiet"), true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shown = RunOnATerminal(c.argv, c.stderrToo);
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        std::size_t bars = 0;
+        for (std::size_t at = shown.output.find(done); at != std::string::npos; at = shown.output.find(done, at + 1)) {
+            ++bars;
+        }
+        EXPECT_EQ(bars, c.bars) << shown.output;
+        if (c.bars == 0) EXPECT_EQ(shown.output.find("0..."), std::string::npos) << shown.output;
+        const std::size_t label = shown.output.find("Processing request...");
+        EXPECT_EQ(label != std::string::npos, c.labels) << shown.output;
+        if (c.bars == 0) continue;
+        const std::size_t bar = shown.output.find(done);
+        EXPECT_LT(bar, shown.output.find("Project Grid ")) << "the run's messages come after: " << shown.output;
+        if (c.labels) EXPECT_LT(label, bar) << shown.output;
+    }
+    const auto piped = RunCommand(Quarnet("run --type Grid --in " + input.string() + " --out " +
+                                          (dir_ / "piped").string() + " --prj " + prj_.string() + " 2>&1"));
+    EXPECT_EQ(piped.status, 0) << piped.output;
+    EXPECT_EQ(piped.output.find("0..."), std::string::npos) << piped.output;
 }
 
 // The output's folder is resolved once: the lock is taken, and the grid is
