@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ResourceLibrary.h"
 #include "datasets/SettingNames.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
@@ -170,6 +171,12 @@ TEST_P(CaptionLayoutDesktopTest, EveryCaptionAndControlIsWhole) {
     Open(GetParam());
     if (HasFatalFailure()) return;
     EXPECT_EQ(ClippedControls(window_), std::vector<std::string>{}) << "as the dialog opens";
+
+    // What the units labels say of a grid input, as the dialog puts it there.
+    for (const std::int32_t unitsId : {23606, 23607, 23608, 23609}) {
+        for (const C units : {C::lblUnits0, C::lblUnits1, C::lblUnits2}) window_.SetText(units, ResText(unitsId));
+        EXPECT_EQ(ClippedControls(window_), std::vector<std::string>{}) << ResText(unitsId);
+    }
 
     QTest::mouseClick(W(C::cmdBatch), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return W(C::ctlBatch1)->isVisible(); }));
