@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -223,6 +224,31 @@ TEST_F(ProjectDialogDesktopTest, TheBrowseButtonsFillTheirFields) {
     EXPECT_TRUE(answerer.StepsDone());
     EXPECT_EQ(answerer.texts, std::vector<std::string>{ResText(20005)}) << "the question only, no refusal";
     EXPECT_TRUE(W(C::cmdGetPrjFile)->isEnabled());
+}
+
+// A save browser opens with the focus in its name box: a new name typed at
+// once, beside a dataset whose name starts with it, is taken as typed.
+TEST_F(ProjectDialogDesktopTest, TheOutputBrowserTakesATypedName) {
+    const fs::path work = dir_ / "work";
+    MakeGrid(work, "newout_old");
+    std::string folder = work.string();
+    bench_.host.settings.SaveOutputPath(folder);
+
+    std::string focusedInBrowser;
+    answerer.Then([&](QWidget& browser) {
+        if (browser.objectName() != "datasetBrowseSave") return false;
+        focusedInBrowser = QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+        for (const QChar c : QString("newout")) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        if (browser.isVisible()) static_cast<QDialog&>(browser).reject();  // the keys went elsewhere
+        return true;
+    });
+    QTest::mouseClick(W(C::cmdGetOutDataset), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.StepsDone(); }));
+    BackInTheWindow();
+    EXPECT_EQ(focusedInBrowser, "name");
+    EXPECT_EQ(window_.Text(C::txtOutDataset), (work / "newout").string());
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{}) << "no refusal";
 }
 
 // The dialog with the real engine.
