@@ -25,6 +25,7 @@
 #include "platform/engine/InputGridHeader.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/OutputGrid.h"
+#include "platform/engine/OutputName.h"
 #include "platform/engine/OutputPath.h"
 #include "platform/engine/OutputRoom.h"
 #include "platform/engine/OutputShape.h"
@@ -128,6 +129,7 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     PrepareGdal();
     GdalErrorCapture errors;
     const fs::path output = ResolveNewOutput(request.output);
+    CheckOutputName(output, "grid");
     const prj::ProjectionFile sections = prj::ReadRequestSections(request.projectionFile);
     const std::string sourceWkt = prj::SectionWkt(sections.input, request.projectionFile, "INPUT");
     const std::string outputWkt = prj::SectionWkt(sections.output, request.projectionFile, "OUTPUT");

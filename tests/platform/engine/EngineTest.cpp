@@ -196,8 +196,10 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
         ASSERT_NE(original, nullptr) << sample;
         double a[6];
         original->GetGeoTransform(a);
-        const std::string geographic = (dir_ / (grid.filename().string() + "g")).string();
-        const std::string back = (dir_ / (grid.filename().string() + "b")).string();
+        // An output's name holds 13 characters at most.
+        const std::string name = grid.filename().string().substr(0, 12);
+        const std::string geographic = (dir_ / (name + "g")).string();
+        const std::string back = (dir_ / (name + "b")).string();
         ASSERT_EQ(Run("Project Grid " + grid.string() + " " + geographic + " " + ToGeographic(grid, false)), 0)
             << Lines();
         EXPECT_NE(Lines().find("projected to"), std::string::npos);
@@ -421,7 +423,7 @@ TEST_F(EngineTest, ProjectGridRefusesShapesItCannotWrite) {
         {"ARegisterPointTooFarInY", "NEAREST 30 0 -2e17", "registration point 0 -2e+17"},
     };
     for (const auto& c : cases) {
-        const fs::path output = dir_ / c.name;
+        const fs::path output = dir_ / "refused";
         EXPECT_NE(Run("Project Grid " + elev.string() + " " + output.string() + " " + prj + " " + c.options), 0) << c.name;
         // The report of the datum transformation comes first; the refusal ends the messages.
         ASSERT_GE(messages_.Count(), 1) << Lines();
@@ -455,8 +457,9 @@ TEST_F(EngineTest, RegisteredGridsLieExactlyOnTheLattice) {
         {"FarOnTheLatticeOfTheOrigin", 3e16, -3e16, true},
         {"FarOnAnotherLattice", 1e17, -1e17, false},
     };
+    int registered = 0;
     for (const auto& c : cases) {
-        const std::string output = (dir_ / c.name).string();
+        const std::string output = (dir_ / ("registered" + std::to_string(++registered))).string();
         ASSERT_EQ(Run("Project Grid " + elev.string() + " " + output + " " + prj + " NEAREST 30 " + Number(c.x) + " " +
                       Number(c.y)),
                   0)
@@ -625,10 +628,11 @@ TEST_F(EngineTest, ShiftsMoveTheOutputInTheUnitsOfItsSection) {
         if (dataset) GDALClose(dataset);
         return origin;
     };
+    int shift = 0;
     for (const auto& c : cases) {
-        const std::string plain = project(std::string(c.name) + "-plain", c.head + "PARAMETERS\n" + c.parameters, c.cellSize);
-        const std::string shifted =
-            project(std::string(c.name) + "-shifted", c.head + c.shifts + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const std::string id = std::to_string(++shift);
+        const std::string plain = project("plain" + id, c.head + "PARAMETERS\n" + c.parameters, c.cellSize);
+        const std::string shifted = project("shifted" + id, c.head + c.shifts + "PARAMETERS\n" + c.parameters, c.cellSize);
         const GdalCorner before = ReadCorner(plain), after = ReadCorner(shifted);
         EXPECT_NEAR(after.left - before.left, c.dx, 1e-9 * std::fabs(c.dx)) << c.name;
         EXPECT_NEAR(after.top - before.top, c.dy, 1e-9 * std::fabs(c.dy)) << c.name;

@@ -340,10 +340,11 @@ TEST_F(GridProjectorTest, TheColourTableIsKept) {
         {"grid_abc3x1_uppercase/ABC3X1UC", "NEAREST"},  // its .CLR lies beside the grid folder
     };
     const std::string prj = Gda94UtmToGeographic();
+    int coloured = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.sample) + ", " + c.method);
         const fs::path input = SampleData() / c.sample;
-        const fs::path output = dir_ / (input.filename().string() + c.method);
+        const fs::path output = dir_ / ("coloured" + std::to_string(++coloured));
         ASSERT_EQ(Run("Project Grid " + input.string() + " " + output.string() + " " + prj + " " + c.method), 0)
             << Lines();
         const auto original = ReadColourTableWithGdal(input);

@@ -131,13 +131,25 @@ std::map<fs::path, std::uintmax_t> FilesUnder(const fs::path& folder) {
     return files;
 }
 
-// A workspace with a line coverage: the names the tool refuses for a
-// dataset are refused before anything is made or registered.
+// A workspace with a line coverage and an integer grid, whose projection
+// (Nearest) registers a value table in info/: the names the tool refuses
+// for a dataset are refused for a grid as for a coverage, before anything
+// is made or registered.
 TEST_F(OutputPathTest, ANameNoDatasetCanHaveIsRefusedBeforeAnythingIsMade) {
     const fs::path workspace = dir_ / "ws";
     fs::copy(quarnet::testing::SampleData() / "cov_lines", workspace, fs::copy_options::recursive);
     for (const auto& entry : fs::recursive_directory_iterator(workspace)) {
         fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    {
+        grid::GridSpec spec{40, 40, 30, 400000, 4500000, grid::CellType::Integer};
+        grid::GridWriter writer(workspace / "cats", spec);
+        std::vector<std::int32_t> row(40);
+        for (int r = 0; r < spec.rows; ++r) {
+            for (int c = 0; c < spec.columns; ++c) row[static_cast<std::size_t>(c)] = (r / 8 + c / 8) % 3;
+            writer.WriteRows(1, row.data());
+        }
+        writer.Finish();
     }
     const std::string prj = Write("geo.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD27\nPARAMETERS\n"
                                              "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD27\nPARAMETERS\nEND\n");
@@ -146,7 +158,7 @@ TEST_F(OutputPathTest, ANameNoDatasetCanHaveIsRefusedBeforeAnythingIsMade) {
         const char* kind;
         fs::path input;
         const char* says;
-    } kinds[] = {{"Cover", workspace / "lines", "cannot name a coverage"}};
+    } kinds[] = {{"Grid", workspace / "cats", "cannot name a grid"}, {"Cover", workspace / "lines", "cannot name a coverage"}};
     const char* refused[] = {".hidg", ".lines", "abcdefghijklmnopqrstuvwxy", "abcdefghijklmn", "1lines", "li.nes", "li$nes"};
     for (const auto& kind : kinds) {
         for (const char* name : refused) {
@@ -157,8 +169,8 @@ TEST_F(OutputPathTest, ANameNoDatasetCanHaveIsRefusedBeforeAnythingIsMade) {
             EXPECT_EQ(FilesUnder(workspace), before) << line << ": nothing made, nothing registered";
         }
     }
-    for (const auto& [kind, name] : {std::pair{"Cover", "_lines-2abcde"}}) {
-        const fs::path input = workspace / "lines";
+    for (const auto& [kind, name] : {std::pair{"Grid", "Cats_2-abcdef"}, std::pair{"Cover", "_lines-2abcde"}}) {
+        const fs::path input = kind == std::string("Grid") ? workspace / "cats" : workspace / "lines";
         const std::string line =
             std::string("Project ") + kind + " " + input.string() + " " + (workspace / name).string() + " " + prj;
         EXPECT_EQ(Run(line), 0) << line << "\n" << Lines();
