@@ -53,7 +53,7 @@ void ReadAsPrjAdf(const fs::path& grid) {
     } catch (const vel::EngineError&) {
     }
     vel::MessageList out;
-    vel::prj::CheckInputDescription(grid.string(), StatedInput(), out);
+    vel::prj::CheckInputDescription(grid.string(), vel::prj::InputKind::Grid, StatedInput(), out);
 }
 
 }  // namespace

@@ -23,9 +23,5 @@ enum class InputKind { Grid, Coverage };
 // already known to be expressible.
 void CheckInputDescription(const std::string& dataset, InputKind kind, const ProjectionSection& input,
                            MessageList& out);
-// A grid's: the form the fuzz target of projection texts still calls.
-inline void CheckInputDescription(const std::string& dataset, const ProjectionSection& input, MessageList& out) {
-    CheckInputDescription(dataset, InputKind::Grid, input, out);
-}
 
 }  // namespace vel::prj
