@@ -12,8 +12,12 @@ namespace quarnet {
 class PathRules {
 public:
     static constexpr char kSeparator = '/';
-    // The root folder, which stands in for a remembered folder that is missing.
+    // The root folder: the parent of a name directly below it.
     static constexpr std::string_view kRootFolder = "/";
+    // The folder that stands in for a remembered folder that is missing: the
+    // user's home folder ($HOME, else the account's), a place the user may
+    // write, as a drive root is. The root itself only when there is no home.
+    static std::string DefaultFolder();
 
     // Position where the last part of a path begins (after the last separator).
     static std::size_t LastPartStart(std::string_view path);

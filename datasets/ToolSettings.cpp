@@ -80,7 +80,7 @@ bool ToolSettings::AlwaysOnTop() const {
 
 std::string ToolSettings::ReadFolder(const char* valueName) const {
     const std::string folder = Read(settings::kSettingsSection, valueName, "");
-    return IsBlank(folder) ? std::string(PathRules::kRootFolder) : folder;
+    return IsBlank(folder) ? PathRules::DefaultFolder() : folder;
 }
 
 std::string ToolSettings::GetInputPath() const { return ReadFolder(settings::kInputPath); }

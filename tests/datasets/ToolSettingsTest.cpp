@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "datasets/ToolSettings.h"
 #include "datasets/WindowPlacement.h"
 #include "platform/registry/SqliteRegistryStore.h"
+#include "tests/support/HomeForTheTest.h"
 #include "tests/support/TempDir.h"
 
 namespace quarnet {
@@ -48,6 +50,8 @@ protected:
     RegistryAccess registry_{store_};
     NumberService numbers_{NumberLocale::WithSeparator('.')};
     ToolSettings settings_{registry_, numbers_, kInstance};
+    const std::string home_ = (dir_ / "home").string();
+    testing::HomeForTheTest homeForTheTest_{home_.c_str()};
 };
 
 TEST_F(ToolSettingsTest, InstanceIdIsTheHostProcessId) {
@@ -59,17 +63,19 @@ TEST_F(ToolSettingsTest, WithoutTheInstanceKeyNothingIsWritten) {
     std::string path = "/data";
     settings_.SaveInputPath(path);
     settings_.SetToolRunning(true);
-    EXPECT_EQ(settings_.GetInputPath(), "/");
+    EXPECT_EQ(settings_.GetInputPath(), home_);
     EXPECT_FALSE(settings_.IsToolRunning());
     EXPECT_FALSE(store_.KeyExists(kSettingsKey));
 }
 
-TEST_F(ToolSettingsTest, RememberedFoldersFallBackToTheRoot) {
+// A folder the user may write, never the root, where a bare output name
+// would make a dataset.
+TEST_F(ToolSettingsTest, RememberedFoldersFallBackToTheHomeFolder) {
     CreateInstanceKey();
-    EXPECT_EQ(settings_.GetInputPath(), "/");
-    EXPECT_EQ(settings_.GetOutputPath(), "/");
+    EXPECT_EQ(settings_.GetInputPath(), home_);
+    EXPECT_EQ(settings_.GetOutputPath(), home_);
     settings_.Write("Settings", "Input Path", "   ");
-    EXPECT_EQ(settings_.GetInputPath(), "/");
+    EXPECT_EQ(settings_.GetInputPath(), home_);
     std::string path = "c:\\data";
     settings_.SaveInputPath(path);
     EXPECT_EQ(path, "C:\\data");
@@ -77,6 +83,21 @@ TEST_F(ToolSettingsTest, RememberedFoldersFallBackToTheRoot) {
     std::string out = "/out/ws";
     settings_.SaveOutputPath(out);
     EXPECT_EQ(settings_.GetOutputPath(), "/out/ws");
+}
+
+TEST_F(ToolSettingsTest, TheHomeFolderIsHomeElseTheAccounts) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string accountHome = account->pw_dir;
+    const struct {
+        const char* home;
+        std::string folder;
+    } cases[] = {{"/home/ana", "/home/ana"}, {"/home/ana//", "/home/ana"}, {"/", "/"},
+                 {nullptr, accountHome},     {"", accountHome},             {"relative/home", accountHome}};
+    for (const auto& c : cases) {
+        const testing::HomeForTheTest home(c.home);
+        EXPECT_EQ(settings_.GetOutputPath(), c.folder) << (c.home ? c.home : "(no HOME)");
+    }
 }
 
 TEST_F(ToolSettingsTest, ValueNamesIgnoreCaseAndAWriteTakesTheNewSpelling) {
@@ -165,7 +186,7 @@ TEST_F(ToolSettingsTest, ACorruptStoreGivesDefaultsAndDropsWrites) {
     settings_.SaveInputPath(path);
     settings_.SetToolRunning(true);
     settings_.SaveWindowPosition(FakeWindow(100, 100));
-    EXPECT_EQ(settings_.GetInputPath(), "/");
+    EXPECT_EQ(settings_.GetInputPath(), home_);
     EXPECT_FALSE(settings_.IsToolRunning());
     FakeWindow window(5, 5);
     settings_.RestoreWindowPosition(window);
@@ -179,7 +200,7 @@ TEST_F(ToolSettingsTest, AnUnreadableStoreGivesDefaults) {
     CreateInstanceKey();
     settings_.Write("Settings", "Input Path", "/data");
     std::filesystem::permissions(dir_ / "HKEY_CURRENT_USER.db", std::filesystem::perms::none);
-    EXPECT_EQ(settings_.GetInputPath(), "/");
+    EXPECT_EQ(settings_.GetInputPath(), home_);
 }
 
 // Two hosts are two processes with their own instance keys and their own

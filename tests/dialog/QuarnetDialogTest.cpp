@@ -9,6 +9,7 @@
 #include "platform/objects/Names.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/HomeForTheTest.h"
 
 namespace quarnet {
 namespace {
@@ -51,6 +52,23 @@ TEST_F(QuarnetDialogTest, AfterLoadTheFieldsAreEmptyAndTheGridOptionsOff) {
     EXPECT_EQ(dialog_.Keywords().Projections.front(), "Alaska_E");
     EXPECT_EQ(dialog_.Keywords().Datums.size(), 229u);
     EXPECT_EQ(dialog_.SingleModeControls().size(), 22u);
+}
+
+// A host instance with no folder remembered: a bare output name goes into
+// the user's home folder, never into the root of the file system.
+TEST(QuarnetDialogFolders, ABareOutputNameOfAFreshInstanceGoesIntoTheHomeFolder) {
+    TempDir dir;
+    const std::filesystem::path home = dir.Path() / "home";
+    std::filesystem::create_directories(home);
+    const HomeForTheTest homeForTheTest(home.c_str());
+    DialogTestBench bench;
+    bench.dialog.Show(0);
+    EXPECT_EQ(bench.view.ToolTip(C::cmdGetOutDataset), home.string());
+    EXPECT_EQ(bench.view.ToolTip(C::cmdGetInDataset), home.string());
+    bench.view.Type(C::txtOutDataset, "elevgeo");
+    bench.dialog.OnKeyPress(C::txtOutDataset, '\r');
+    EXPECT_EQ(bench.view.Text(C::txtOutDataset), (home / "elevgeo").string());
+    EXPECT_TRUE(bench.boxes.Shown().empty()) << bench.boxes.Last().text;
 }
 
 TEST_F(QuarnetDialogTest, PrePopulatingWithOneGrid) {
