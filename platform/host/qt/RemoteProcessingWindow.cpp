@@ -218,8 +218,9 @@ void RemoteProcessingWindow::CancelJob() {
         const int status = tool_.CancelJob(id, reason);
         if (status != remote::status::kAccepted) {
             const auto [first, second] = remote::ServerErrorText(status);
-            QMessageBox::warning(this, tr("Geoprocessing server error"),
-                                 Q(first + "\n" + second + (reason.empty() ? "" : "\n" + reason)));
+            // A job found ended is the window's own finding, not the server's error.
+            const QString title = status == remote::status::kJobEnded ? tr("Cancel Job") : tr("Geoprocessing server error");
+            QMessageBox::warning(this, title, Q(first + "\n" + second + (reason.empty() ? "" : "\n" + reason)));
         }
     } catch (const std::exception& e) {
         QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));

@@ -62,6 +62,7 @@ public:
     }
     void Then(Step step) { steps_.push_back(std::move(step)); }
     std::vector<std::string> texts;
+    std::vector<std::string> titles;  // of the message boxes, as texts
 
 private:
     void Answer() {
@@ -71,6 +72,7 @@ private:
         last_ = window;
         auto* box = qobject_cast<QMessageBox*>(window);
         if (box != nullptr) texts.push_back(box->text().toStdString());
+        if (box != nullptr) titles.push_back(box->windowTitle().toStdString());
         if (!steps_.empty()) {
             Step step = std::move(steps_.front());
             steps_.pop_front();
@@ -235,6 +237,14 @@ TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWind
     EXPECT_EQ(LocalCluster::Get().WaitForEnd(id), "CANCELLED");
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdRefresh"), Qt::LeftButton);
     EXPECT_EQ(jobs->item(0, 1)->text(), "CANCELLED");
+
+    // Once more: the window itself finds the job ended, and says so as its own finding.
+    const std::size_t before = answerer_.texts.size();
+    jobs->selectRow(0);
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer_.texts.size() > before; }, 20000));
+    EXPECT_NE(answerer_.texts.back().find("The job had already ended"), std::string::npos) << answerer_.texts.back();
+    EXPECT_EQ(answerer_.titles.back(), "Cancel Job");
 }
 
 // The connection editor of the Remote Processing window: a refused field
