@@ -41,7 +41,7 @@ TEST(QuarnetResCli, DumpListsTheWholeTableInIdOrder) {
         ++count;
     }
     EXPECT_TRUE(sawBatch);
-    EXPECT_EQ(count, 658);
+    EXPECT_EQ(count, 659);
 }
 
 TEST(QuarnetResCli, ATranslatedLibraryReplacesTheTableWithoutARebuild) {

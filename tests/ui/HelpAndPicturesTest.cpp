@@ -43,6 +43,22 @@ TEST(HelpTopics, TheTableNamesTheFolderAndMissingTopicsFallBackToTheOverview) {
     EXPECT_EQ(opened, dir / "beside" / "Quarnet" / "7200000.html") << "the help beside the tool, at its overview";
 }
 
+// A page no browser could show is named to the user; help that is not
+// installed opens nothing and names nothing.
+TEST(HelpTopics, APageNoBrowserCouldShowIsReportedWithItsPath) {
+    testing::TempDir dir;
+    testing::TestHost host(dir / "registry");
+    const auto page = testing::MakeFile(dir / "beside" / "Quarnet" / "7200001.html", "projection file");
+    std::vector<std::filesystem::path> reported;
+    HelpViewer viewer(
+        host.registry, dir / "beside", [](const std::filesystem::path&) { return false; },
+        [&](const std::filesystem::path& page) { reported.push_back(page); });
+    EXPECT_FALSE(viewer.ShowHelpTopic("Quarnet.hlp", 7200001));
+    EXPECT_EQ(reported, std::vector<std::filesystem::path>{page});
+    EXPECT_FALSE(viewer.ShowHelpTopic("Other.hlp", 7200001));
+    EXPECT_EQ(reported.size(), 1u);
+}
+
 TEST(TransparentPicture, TheTransparentColourLeavesTheTargetShowing) {
     QLabel box;
     QPixmap background(4, 4);

@@ -1,5 +1,6 @@
 #pragma once
-// Opens help topics in the user's browser.
+// Opens help topics in the user's browser, and says so when none can be
+// started.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +13,15 @@ class RegistryAccess;
 
 class HelpViewer {
 public:
-    // How a page is opened; by default in the desktop's browser.
+    // How a page is opened; by default in the desktop's browser. False when
+    // no browser could be started.
     using PageOpener = std::function<bool(const std::filesystem::path& page)>;
+    // What the user is told of a page no browser could show; by default a
+    // warning box that names the page, so that it can be opened by hand.
+    using NoBrowserReport = std::function<void(const std::filesystem::path& page)>;
 
-    HelpViewer(const RegistryAccess& registry, std::filesystem::path fallbackFolder, PageOpener open = {});
+    HelpViewer(const RegistryAccess& registry, std::filesystem::path fallbackFolder, PageOpener open = {},
+               NoBrowserReport noBrowser = {});
 
     // False when the help is not installed or the page cannot be opened.
     bool ShowHelpTopic(const std::string& helpFile, std::int32_t contextId) const;
@@ -24,6 +30,7 @@ private:
     const RegistryAccess& registry_;
     std::filesystem::path fallbackFolder_;
     PageOpener open_;
+    NoBrowserReport noBrowser_;
 };
 
 }  // namespace quarnet

@@ -32,6 +32,7 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/grid/qt/CtlBatch.h"
 #include "projection/builder/qt/ProjectionFileBuilderWindow.h"
+#include "ui/qt/HelpViewer.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"
 #include "ui/qt/QtMessageBoxService.h"
@@ -68,7 +69,9 @@ protected:
           boxes_(&window_),
           dialog_(window_,
                   DialogServices{boxes_, pointer_, bench_.host.settings, bench_.host.registry, bench_.numbers,
-                                 bench_.reporter, bench_.progress, bench_.results, {}, {}, {}, nullptr,
+                                 bench_.reporter, bench_.progress, bench_.results,
+                                 [this](const std::string& file, std::int32_t id) { return help_.ShowHelpTopic(file, id); },
+                                 {}, {}, nullptr,
                                  bench_.dir.Path().string(),
                                  [this] { return std::make_unique<HostDatasetBrowser>(&window_); }, &nameFilter_,
                                  &files_, &builder_}) {}
@@ -106,6 +109,8 @@ protected:
     QtMessageBoxService boxes_;
     QtMousePointer pointer_;
     QtFileDialogs files_{&window_};
+    // The help beside the tool, on a desktop without a web browser.
+    HelpViewer help_{bench_.host.registry, dir_ / "help", [](const std::filesystem::path&) { return false; }};
     HostNameFilter nameFilter_;
     ProjectionFileBuilderWindow builder_{
         ProjectionFileBuilderServices{boxes_, pointer_, bench_.host.settings, bench_.host.registry, bench_.numbers,
@@ -224,6 +229,18 @@ TEST_F(ProjectDialogDesktopTest, TheBrowseButtonsFillTheirFields) {
     EXPECT_TRUE(answerer.StepsDone());
     EXPECT_EQ(answerer.texts, std::vector<std::string>{ResText(20005)}) << "the question only, no refusal";
     EXPECT_TRUE(W(C::cmdGetPrjFile)->isEnabled());
+}
+
+// F1 where no browser can be started says so, naming the page, and the
+// focus comes back to the field it left.
+TEST_F(ProjectDialogDesktopTest, HelpWithoutABrowserNamesThePage) {
+    const fs::path page = MakeFile(dir_ / "help" / "Quarnet" / "7200001.html", "projection file");
+    QTest::mouseClick(W(C::txtPrjFile), Qt::LeftButton);
+    QTest::keyClick(Focused(), Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.texts.empty(); }));
+    BackInTheWindow();
+    EXPECT_EQ(answerer.texts, std::vector<std::string>{ResText(23730) + "\n" + page.string()});
+    EXPECT_EQ(Focused(), W(C::txtPrjFile));
 }
 
 // A save browser opens with the focus in its name box: a new name typed at
