@@ -95,19 +95,17 @@ void FrmProcessing::SetTopmost(bool topmost) {
     window->setFlags(flags);
 }
 
-void FrmProcessing::Close() {
-    closing_ = true;
-    QDialog::reject();
-    closing_ = false;
-}
+void FrmProcessing::Close() { QDialog::reject(); }
 
-// The window manager's close (its button, Alt+F4) leaves the run and its window alone.
+// The window manager's close (its button, Alt+F4) leaves the run and its
+// window alone; the application's own closing (its quit) goes as before.
 void FrmProcessing::closeEvent(QCloseEvent* event) {
-    if (closing_) {
-        QDialog::closeEvent(event);
-    } else {
+    if (event->spontaneous()) {
         event->ignore();
+        return;
     }
+    QDialog::reject();
+    event->accept();
 }
 
 void FrmProcessing::ProcessEvents() { QApplication::processEvents(); }

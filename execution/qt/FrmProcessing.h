@@ -52,7 +52,6 @@ private:
     QProgressBar* pgbProgress_;
     QPushButton* cmdCancel_;
     ProgressEvents* events_ = nullptr;
-    bool closing_ = false;
 };
 
 }  // namespace quarnet
