@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
+#include <cstdlib>
 #include <fstream>
 
 #include "platform/host/LayoutValues.h"
@@ -57,6 +59,24 @@ TEST(HelpTopics, APageNoBrowserCouldShowIsReportedWithItsPath) {
     EXPECT_EQ(reported, std::vector<std::filesystem::path>{page});
     EXPECT_FALSE(viewer.ShowHelpTopic("Other.hlp", 7200001));
     EXPECT_EQ(reported.size(), 1u);
+}
+
+// The desktop's xdg-open found no browser for the page (it says so by its
+// exit status, after it was started): the page is reported when it ends.
+TEST(HelpTopics, APageXdgOpenCouldNotShowIsReportedWhenItEnds) {
+    testing::TempDir dir;
+    testing::TestHost host(dir / "registry");
+    const auto page = testing::MakeFile(dir / "beside" / "Quarnet" / "7200001.html", "projection file");
+    const auto xdgOpen = testing::MakeFile(dir / "bin" / "xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(xdgOpen, std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+    std::vector<std::filesystem::path> reported;
+    HelpViewer viewer(host.registry, dir / "beside", {}, [&](const std::filesystem::path& page) { reported.push_back(page); });
+    EXPECT_TRUE(viewer.ShowHelpTopic("Quarnet.hlp", 7200001)) << "started";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reported.empty(); }, 20000));
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(reported, std::vector<std::filesystem::path>{page});
 }
 
 TEST(TransparentPicture, TheTransparentColourLeavesTheTargetShowing) {

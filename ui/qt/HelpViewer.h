@@ -14,7 +14,8 @@ class RegistryAccess;
 class HelpViewer {
 public:
     // How a page is opened; by default in the desktop's browser. False when
-    // no browser could be started.
+    // no browser could be started; a page the default's xdg-open could not
+    // show is reported when xdg-open ends.
     using PageOpener = std::function<bool(const std::filesystem::path& page)>;
     // What the user is told of a page no browser could show; by default a
     // warning box that names the page, so that it can be opened by hand.
@@ -29,8 +30,8 @@ public:
 private:
     const RegistryAccess& registry_;
     std::filesystem::path fallbackFolder_;
-    PageOpener open_;
     NoBrowserReport noBrowser_;
+    PageOpener open_;
 };
 
 }  // namespace quarnet
