@@ -105,9 +105,8 @@ void QuarnetDialog::OnCurrentRowChanged(const BatchGridModel::Texts& rowValues) 
 
 // Each row of the block is checked by itself, as the user may have pasted
 // rows of different requests; the fields then show the current row as the
-// grid now holds it.
-// A refused cell keeps the user on it, so that the keys that follow its
-// message go to no other row.
+// grid now holds it. A refused cell keeps the user on it, so that the keys
+// that follow its message go to no other row.
 void QuarnetDialog::OnCellsChanged(int firstRow, int lastRow, int firstColumn, int lastColumn) {
     Guarded([&] {
         int refusedRow = 0, refusedColumn = 0;
