@@ -178,11 +178,7 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
         const bool stopped = status != 0 && services_.progress.CancelRequested();
         if (n > 1 && !stopped) {
             sum += step;
-            const int percent = static_cast<int>(NumberService::RoundHalfEven(sum));
-            services_.progress.SetMessage(ResText(kProcessingRequest) + " " +
-                                          services_.numbers.FormatPercent(percent / 100.0));
-            services_.progress.SetPercentComplete(percent);
-            services_.progress.ProcessEvents();
+            ShowPercentDone(static_cast<int>(NumberService::RoundHalfEven(sum)));
         }
         if (stopped) {
             result = kRunCancelled;
@@ -192,16 +188,28 @@ void RequestRunner::SendRequests(const std::string& commandName, vel::VelAutomat
         } else if (result == kRunSucceeded && HasWarning(messages)) {
             result = kRunWithWarnings;
         }
-        std::vector<std::string> lines;
-        if (n >= 2) lines.push_back(RowHeader(static_cast<int>(r), status != 0));
-        lines.push_back(line);
-        for (int i = 0; i < messages.Count(); ++i) lines.push_back(messages.Element(i));
-        ConvertDecimalSeparatorInLines(lines, SeparatorDirection::PointToComma, services_.numbers);
-        output_.insert(output_.end(), lines.begin(), lines.end());
-        output_.emplace_back();
-        messages.RemoveAll();
+        AddOutputLines(n >= 2 ? RowHeader(static_cast<int>(r), status != 0) : std::string(), line, messages);
         if (stopped) break;
     }
+}
+
+void RequestRunner::ShowPercentDone(int percent) {
+    services_.progress.SetMessage(ResText(kProcessingRequest) + " " + services_.numbers.FormatPercent(percent / 100.0));
+    services_.progress.SetPercentComplete(percent);
+    services_.progress.ProcessEvents();
+}
+
+// A request's lines: its header (none for a single request), the line, the
+// engine's messages, which leave the list, and an empty line.
+void RequestRunner::AddOutputLines(const std::string& header, const std::string& line, vel::MessageList& messages) {
+    std::vector<std::string> lines;
+    if (!header.empty()) lines.push_back(header);
+    lines.push_back(line);
+    for (int i = 0; i < messages.Count(); ++i) lines.push_back(messages.Element(i));
+    ConvertDecimalSeparatorInLines(lines, SeparatorDirection::PointToComma, services_.numbers);
+    output_.insert(output_.end(), lines.begin(), lines.end());
+    output_.emplace_back();
+    messages.RemoveAll();
 }
 
 // Without a catalog application there is nothing to refresh.

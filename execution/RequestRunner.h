@@ -78,6 +78,8 @@ private:
                     int& lastFailedRow);
     void SendRequests(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
                       const std::vector<std::string>& requests, int& result, int& lastFailedRow);
+    void ShowPercentDone(int percent);
+    void AddOutputLines(const std::string& header, const std::string& line, vel::MessageList& messages);
     void RefreshCatalog(const std::vector<std::string>& requests, int refreshWord, int refreshKind);
 
     RunServices services_;
