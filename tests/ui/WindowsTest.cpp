@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTest>
 #include <QTextEdit>
 
 #include "execution/ProgressWindow.h"
@@ -81,6 +82,30 @@ TEST_F(WindowsTest, ProgressWindowFollowsItsModel) {
     EXPECT_TRUE(view.windowFlags() & Qt::WindowStaysOnTopHint);
     progress.Close();
     EXPECT_FALSE(view.IsVisible());
+}
+
+// Cancel asks the run to stop once; Escape leaves the window as it is; the
+// next run's window starts with Cancel not pressed.
+TEST_F(WindowsTest, ProgressWindowsCancelIsPressedOnceAndEscapeDoesNothing) {
+    FrmProcessing view(host_.registry);
+    ProgressWindow progress(view, host_.settings);
+    auto* cancel = view.findChild<QPushButton*>("cmdCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    progress.SetMessage("Processing request...");
+    progress.Show();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_TRUE(view.IsVisible()) << "Escape closed the window";
+    EXPECT_FALSE(progress.CancelRequested());
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(progress.CancelRequested());
+    EXPECT_FALSE(cancel->isEnabled()) << "pressed once";
+    EXPECT_TRUE(view.IsVisible()) << "the run closes the window, not Cancel";
+    progress.Close();
+    EXPECT_FALSE(view.IsVisible());
+    progress.SetMessage("Processing request...");
+    EXPECT_FALSE(progress.CancelRequested()) << "a new run";
+    EXPECT_TRUE(cancel->isEnabled());
 }
 
 }  // namespace
