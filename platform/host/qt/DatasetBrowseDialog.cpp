@@ -87,6 +87,10 @@ public:
                 [this](const QModelIndex& current) { TakeNameOf(current); });
         resize(480, 420);
         OpenAt(startFolder);
+        // To save, the name box has the focus, as in a save dialog: a name
+        // typed at once is the new dataset's, not a search of the tree's
+        // that would pick an existing dataset.
+        if (save) name_->setFocus(Qt::OtherFocusReason);
     }
 
     ostrel::NameList names;
