@@ -177,6 +177,7 @@ void DialogLayout::MeasureMargins() {
     margins_.column = WholeTwips(double(column.left) - panel.width - panel.left);
     margins_.width = WholeTwips(double(form.width) - panel.width - column.width);
     margins_.height = WholeTwips(double(form.height) - panel.height);
+    margins_.frame = WholeTwips(double(Rect(C::fraGridOptions).width) - input.width);
 }
 
 void DialogLayout::ResizeWindow(float formWidth, float formHeight, bool batchGridVisible) {
@@ -222,8 +223,11 @@ void DialogLayout::SetPanelWidth(float width) {
     ResizePanel();
 }
 
+// The grid options frame keeps its loaded margin over the fields: at the
+// fields' width it would cut its resampling options and units labels off.
 void DialogLayout::FitPathFields(float fieldWidth) {
-    for (ControlId id : {C::txtInDataset, C::txtOutDataset, C::txtPrjFile, C::fraGridOptions}) At(id).width = fieldWidth;
+    for (ControlId id : {C::txtInDataset, C::txtOutDataset, C::txtPrjFile}) At(id).width = fieldWidth;
+    At(C::fraGridOptions).width = fieldWidth + margins_.frame;
 }
 
 void DialogLayout::FitGridOptionFields(float fieldWidth) {

@@ -82,6 +82,7 @@ struct LayoutMargins {
     std::int32_t column = 0;  // panel right edge to the button column
     std::int32_t width = 0;   // form width - panel width - button column width
     std::int32_t height = 0;  // form height - panel height
+    std::int32_t frame = 0;   // grid options frame width - input box width
 };
 
 // The text of a resource id, such as ResText.

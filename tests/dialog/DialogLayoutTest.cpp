@@ -101,9 +101,14 @@ TEST(DialogLayout, LoadTakesTheLibraryNumbersAndStaysPutAtItsOwnSize) {
 TEST(DialogLayout, PanelResizeFitsTheFieldsToThePanel) {
     DialogLayout layout = LoadedLayout();
     layout.ResizePanel();
-    // The cell fields take half the path width, not their loaded 1935.
-    ExpectFieldPlaces(layout, {3200, 3200, 1600, 1530 + 1600 + 50, 4640});
+    // The cell fields take half the path width, not their loaded 1935; the
+    // frame keeps its loaded margin of 1615 over the path fields.
+    ExpectFieldPlaces(layout, {3200, 4815, 1600, 1530 + 1600 + 50, 4640});
     EXPECT_FLOAT_EQ(layout.Rect(C::picParameters).width, 5070);
+    const TwipsRect& frame = layout.Rect(C::fraGridOptions);
+    for (ControlId inside : {C::fraResampling, C::lblUnits0, C::lblUnits1, C::lblUnits2}) {
+        EXPECT_LE(layout.Rect(inside).left + layout.Rect(inside).width, frame.width) << ControlName(inside);
+    }
 }
 
 struct WindowWidthCase {
@@ -133,12 +138,12 @@ TEST_P(WindowWidth, PanelFieldsAndButtonColumnFollow) {
 INSTANTIATE_TEST_SUITE_P(
     DialogLayout, WindowWidth,
     testing::Values(
-        WindowWidthCase{"WiderBy1000", {7525}, 6070, {4200, 4200, 2100, 1530 + 2100 + 50, 5640}, 6150},
-        WindowWidthCase{"WiderAndBack", {7525, 6525}, 5070, {3200, 3200, 1600, 3180, 4640}, 5150},
-        WindowWidthCase{"DownToColumnPlusMargin", {7525, 1225 + 230}, 6070, {4200, 4200, 2100, 3680, 5640}, 6150},
-        WindowWidthCase{"NarrowerStill", {7525, 800}, 6070, {4200, 4200, 2100, 3680, 5640}, 6150},
+        WindowWidthCase{"WiderBy1000", {7525}, 6070, {4200, 5815, 2100, 1530 + 2100 + 50, 5640}, 6150},
+        WindowWidthCase{"WiderAndBack", {7525, 6525}, 5070, {3200, 4815, 1600, 3180, 4640}, 5150},
+        WindowWidthCase{"DownToColumnPlusMargin", {7525, 1225 + 230}, 6070, {4200, 5815, 2100, 3680, 5640}, 6150},
+        WindowWidthCase{"NarrowerStill", {7525, 800}, 6070, {4200, 5815, 2100, 3680, 5640}, 6150},
         // The panel shrinks to 1545, below the field margin: the fields stay.
-        WindowWidthCase{"PanelBelowFieldMargin", {7525, 3000}, 1545, {4200, 4200, 2100, 3680, 5640}, 50 + 1545 + 30}),
+        WindowWidthCase{"PanelBelowFieldMargin", {7525, 3000}, 1545, {4200, 5815, 2100, 3680, 5640}, 50 + 1545 + 30}),
     [](const testing::TestParamInfo<WindowWidthCase>& param) { return std::string(param.param.name); });
 
 struct GridHeightCase {

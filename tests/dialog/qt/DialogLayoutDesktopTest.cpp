@@ -181,6 +181,14 @@ TEST_P(CaptionLayoutDesktopTest, EveryCaptionAndControlIsWhole) {
     QTest::mouseClick(W(C::cmdBatch), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return W(C::ctlBatch1)->isVisible(); }));
     EXPECT_EQ(ClippedControls(window_), std::vector<std::string>{}) << "in batch mode";
+
+    // The user widens the window by hand, then narrows it to its first width.
+    const QSize opened = window_.size();
+    for (const int extra : {120, 0}) {
+        window_.resize(opened.width() + extra, opened.height());
+        (void)QTest::qWaitFor([&] { return window_.width() == opened.width() + extra; }, 5000);
+        EXPECT_EQ(ClippedControls(window_), std::vector<std::string>{}) << "resized by " << extra << " px";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CaptionLayoutDesktopTest, ::testing::ValuesIn(kLocales),
