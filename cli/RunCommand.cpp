@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -46,11 +45,18 @@ int Usage(std::ostream& err) {
     return kUsage;
 }
 
-// -q (--quiet), wherever it stands, is taken out of the arguments.
+// -q (--quiet) is taken out of the arguments where an option may stand; a
+// value that reads -q stays the value of its option.
 bool TakeQuiet(std::vector<std::string>& args) {
-    const auto quiet = [](const std::string& arg) { return arg == "-q" || arg == "--quiet"; };
-    const bool found = std::find_if(args.begin(), args.end(), quiet) != args.end();
-    args.erase(std::remove_if(args.begin(), args.end(), quiet), args.end());
+    bool found = false;
+    for (std::size_t i = 0; i < args.size();) {
+        if (args[i] == "-q" || args[i] == "--quiet") {
+            args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+            found = true;
+        } else {
+            i += 2;
+        }
+    }
     return found;
 }
 
