@@ -56,6 +56,10 @@ FrmProcessing::FrmProcessing(const RegistryAccess& registry, QWidget* parent)
     const int cancelWidth = twips(kCancelWidth);
     cmdCancel_->setGeometry((layout(137) - cancelWidth) / 2, twips(kCancelTop), cancelWidth, twips(kCancelHeight));
     setFixedSize(layout(137), twips(kWindowHeight));
+    // The run lets window events through while the engine works: the other
+    // windows take no input meanwhile, so that a click on the dialog's OK
+    // does not start a second run inside the first.
+    setWindowModality(Qt::ApplicationModal);
     UseToolbarFrame();
 }
 

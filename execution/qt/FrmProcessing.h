@@ -2,6 +2,7 @@
 // The progress window: a label, a progress bar and a Cancel button, above
 // the other windows while a run goes on. Escape and the window manager's
 // close do nothing: only the run closes it, and only Cancel stops the run.
+// While it is shown, the tool's other windows take no input.
 // Its frame offers no minimise or maximise (a toolbar window of a fixed size).
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 // projecting a generated grid under the real progress window, whose Cancel
 // is clicked midway: the dialog stays open and says the run was cancelled,
 // nothing is left of the output and its lock is free, so OK then projects it.
+// While the run goes on, a click on the dialog's OK starts nothing.
 #include <gtest/gtest.h>
 
 #include <gdal_priv.h>
@@ -87,18 +88,23 @@ protected:
         QTest::keyClicks(window_.Widget(control), QString::fromStdString(text));
         QTest::keyClick(window_.Widget(control), Qt::Key_Tab);  // leaving the field checks it
     }
-    // Once the bar has reached the percentage, Cancel is clicked as a user
-    // clicks it, and the click waited for until the window has it.
-    void ClickCancelAt(int percent) {
+    // A click as the X server delivers it; false when xdotool failed.
+    static bool Click(QWidget& widget) {
+        const QPoint centre = widget.mapToGlobal(widget.rect().center());
+        return std::system(("xdotool mousemove --sync " + std::to_string(centre.x()) + " " +
+                            std::to_string(centre.y()) + " click 1")
+                               .c_str()) == 0;
+    }
+    // Once the bar has reached the percentage, the dialog's OK and then
+    // Cancel are clicked as a user clicks them; the clicks arrive in their
+    // order, so the wait for Cancel's waits for OK's too.
+    void ClickOkThenCancelAt(int percent) {
         auto* bar = processing_.findChild<QProgressBar*>("pgbProgress");
         QObject::connect(bar, &QProgressBar::valueChanged, &processing_, [this, percent, done = false](int value) mutable {
             if (done || value < percent) return;
             done = true;
-            auto* cancel = processing_.findChild<QPushButton*>("cmdCancel");
-            const QPoint centre = cancel->mapToGlobal(cancel->rect().center());
-            const std::string click = "xdotool mousemove --sync " + std::to_string(centre.x()) + " " +
-                                      std::to_string(centre.y()) + " click 1";
-            clicked_ = std::system(click.c_str()) == 0 && QTest::qWaitFor([&] { return progress_.CancelRequested(); }, 20000);
+            clicked_ = Click(*window_.Widget(C::cmdOK)) && Click(*processing_.findChild<QPushButton*>("cmdCancel")) &&
+                       QTest::qWaitFor([&] { return progress_.CancelRequested(); }, 20000);
         });
     }
 
@@ -124,13 +130,15 @@ TEST_F(CancelRunDesktopTest, CancelKeepsTheDialogOpenSayingSoAndLeavesNothingSoT
     ASSERT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
     const std::vector<std::string> before = Entries(work);
 
-    ClickCancelAt(2);
+    ClickOkThenCancelAt(2);
+    // A second run started by the click on OK would find the output locked: its box is answered so.
+    bench_.boxes.ScriptAnswers({MessageAnswer::Cancel});
     QTest::mouseClick(window_.Widget(C::cmdOK), Qt::LeftButton);
     ASSERT_TRUE(clicked_) << "Cancel was never clicked: the run ended first";
     EXPECT_TRUE(dialog_.IsLoaded()) << "the dialog stays open";
     EXPECT_TRUE(window_.isVisible());
     EXPECT_FALSE(processing_.isVisible());
-    ASSERT_FALSE(bench_.boxes.Shown().empty());
+    ASSERT_EQ(bench_.boxes.Shown().size(), 1u) << "a box of a second run: " << bench_.boxes.Shown().front().text;
     EXPECT_EQ(bench_.boxes.Last().text.rfind(ResText(23721), 0), 0u) << bench_.boxes.Last().text;
     EXPECT_EQ(Entries(work), before) << "nothing of the output is left";
     ostrel::LockManager other;
