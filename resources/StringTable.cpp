@@ -612,7 +612,7 @@ const StringEntry kStringTable[] = {
     {23718, "option can be used as a default value."},
     {23719, " is too large for a batch script: a script holds a line for each request, and at most "},
     {23720, " bytes."},
-    {23721, "The run was cancelled: the output it was writing was removed, and no request after it was run."},
+    {23721, "The run was cancelled: a request stopped before its end left no output, and no request after it was run."},
     {23730, "No web browser could be started to show the help page:"},
     {25001, "OK"},
     {25002, "Help"},

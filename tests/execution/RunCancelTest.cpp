@@ -99,7 +99,7 @@ protected:
 };
 
 const char* const kCancelledText =
-    "The run was cancelled: the output it was writing was removed, and no request after it was run.\r\n"
+    "The run was cancelled: a request stopped before its end left no output, and no request after it was run.\r\n"
     "Would you like to see the output messages?";
 
 TEST_F(RunCancelTest, CancelStopsTheRunningRequestAndNoLaterOneStarts) {
