@@ -35,6 +35,9 @@ public:
                           const std::string& jobTitle) = 0;
     // The server's own words for the last refusal, when it gave any.
     virtual std::string ServerReason() const { return {}; }
+    // Whether the last refusal was the job object's own, made before
+    // anything was sent: its reason is then no words of the server's.
+    virtual bool RefusedHere() const { return false; }
 };
 
 class PasswordConverter {

@@ -66,7 +66,7 @@ int RemoteJobs::SubmitRemoteJob(const std::string& commandName, vel::VelAutomati
     ConnectToServer(server, *job);
     const int status = job->SubmitJob(requestId, commands, executionTime, "Zandrel Job - " + title);
     if (status != 0) {
-        ShowServerError(status, job->ServerReason());
+        ShowServerError(status, job->ServerReason(), job->RefusedHere());
         return kRefused;
     }
     RecordScheduledJob(requestId, title.empty() ? commandName : title, server, executionTime);
@@ -114,12 +114,14 @@ bool RemoteJobs::ConvertPathsToUnc(vel::VelAutomationServer& engine, std::vector
     return true;
 }
 
-void RemoteJobs::ShowServerError(int status, const std::string& reason) {
+// A refusal the job object made itself, before anything was sent, is told
+// as its own: neither a server error nor the server's words.
+void RemoteJobs::ShowServerError(int status, const std::string& reason, bool refusedHere) {
     const auto [first, second] = zandrel::remote::ServerErrorText(status);
     MessageBox box;
-    box.title = "Geoprocessing server error";
+    box.title = refusedHere ? "Remote processing" : "Geoprocessing server error";
     box.text = first + kMessageLineBreak + second;
-    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + "The server says: " + reason;
+    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + (refusedHere ? "" : "The server says: ") + reason;
     boxes_.Show(box);
 }
 

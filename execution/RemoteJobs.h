@@ -37,7 +37,7 @@ public:
     // Rewrites every drive path; false (and the list dropped) when a drive has no network form.
     bool ConvertPathsToUnc(vel::VelAutomationServer& engine, std::vector<std::string>& commands);
     // The server's reason, when it gave one, follows the message pair.
-    void ShowServerError(int status, const std::string& reason = "");
+    void ShowServerError(int status, const std::string& reason = "", bool refusedHere = false);
     void RecordScheduledJob(long requestId, const std::string& title, const std::string& connection,
                             const std::string& executionTime);
 

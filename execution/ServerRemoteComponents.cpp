@@ -26,6 +26,7 @@ public:
         return job_.SubmitJob(requestId, commands, executionTime, jobTitle);
     }
     std::string ServerReason() const override { return job_.ServerReason(); }
+    bool RefusedHere() const override { return job_.RefusedHere(); }
 
 private:
     zandrel::remote::SlurmServerJob job_;

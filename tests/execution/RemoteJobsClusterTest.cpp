@@ -148,7 +148,7 @@ TEST_F(RemoteJobsClusterTest, EachFailureOfASubmission) {
              answer_ = "2001-01-01 10:00:00";
          },
          "The execution time is in the past.\r\nChoose a later time in the scheduling dialog.\r\n"
-         "The server says: the execution time is 2001-01-01 10:00:00"},
+         "the execution time is 2001-01-01 10:00:00"},
     };
     for (const auto& c : cases) {
         setup_.AddClusterConnection();
@@ -164,6 +164,13 @@ TEST_F(RemoteJobsClusterTest, EachFailureOfASubmission) {
             EXPECT_EQ(boxes_.Last().text.find(Cluster().Token()), std::string::npos) << c.name;
         }
         EXPECT_EQ(setup_.History(), "") << c.name;
+        // The time is refused by the job object itself, before anything is
+        // sent; the partition by the server.
+        const std::string name = c.name;
+        if (name.find("time") != std::string::npos) EXPECT_EQ(boxes_.Last().title, "Remote processing") << c.name;
+        if (name.find("partition") != std::string::npos) {
+            EXPECT_EQ(boxes_.Last().title, "Geoprocessing server error") << c.name;
+        }
     }
     EXPECT_EQ(RunCommand(Cluster().WithConf("squeue -h -o %j")).output.find("never"), std::string::npos);
     EXPECT_FALSE(fs::exists(setup_.workspace / "never"));
