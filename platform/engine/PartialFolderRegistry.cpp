@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 
 #include "platform/engine/TreeRemoval.h"
@@ -63,17 +64,23 @@ bool SameFolder(const struct stat& status, dev_t device, ino_t inode) {
 
 // The handle is checked to be the folder registered with it, in case the
 // handler read a slot as it was dropped and the number was reused since.
+// Other threads of the process may still be adding files while the handler
+// runs: each pass empties the folder again until its name can go.
+constexpr int kRemovalPasses = 16;
+
 void RemoveThroughHandle(const Slot& slot, int handle) {
     const dev_t device = slot.device.load(std::memory_order_acquire);
     const ino_t inode = slot.inode.load(std::memory_order_acquire);
     struct stat status {};
     if (::fstat(handle, &status) != 0 || !SameFolder(status, device, inode)) return;
-    RemoveTreeContentsSignalSafe(handle);
-    const int named = ::openat(AT_FDCWD, slot.path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (named < 0) return;
-    const bool stillOurs = ::fstat(named, &status) == 0 && SameFolder(status, device, inode);
-    ::close(named);
-    if (stillOurs) ::unlinkat(AT_FDCWD, slot.path, AT_REMOVEDIR);
+    for (int pass = 0; pass < kRemovalPasses; ++pass) {
+        RemoveTreeContentsSignalSafe(handle);
+        const int named = ::openat(AT_FDCWD, slot.path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (named < 0) return;
+        const bool stillOurs = ::fstat(named, &status) == 0 && SameFolder(status, device, inode);
+        ::close(named);
+        if (!stillOurs || ::unlinkat(AT_FDCWD, slot.path, AT_REMOVEDIR) == 0 || errno != ENOTEMPTY) return;
+    }
 }
 
 bool OwnedByThisUser(const char* path) {
