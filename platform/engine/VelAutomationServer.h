@@ -23,10 +23,13 @@ public:
     virtual std::string GetVariable(const std::string& name) = 0;
 
     // Our own extension of the contract: while a command runs, how far it has
-    // got, now and then (a Project Grid of a large grid from start to end).
-    // The sink is called on the thread that runs Command, between steps of
-    // the work, so a window may repaint there. An engine that cannot tell,
-    // or a caller that sets none, sees no change; an empty sink stops it.
+    // got, now and then (a Project Grid or Cover from start to end). The sink
+    // is called on the thread that runs Command, between steps of the work,
+    // so a window may repaint there. A sink that answers false cancels the
+    // command, as a GDAL progress function answering FALSE stops its work:
+    // the command then fails saying so and leaves no output. An engine that
+    // cannot tell, or a caller that sets none, sees no change; an empty sink
+    // stops the reports.
     virtual void SetProgressSink(ProgressSink sink) { (void)sink; }
 };
 
