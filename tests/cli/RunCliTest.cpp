@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -193,33 +192,6 @@ TEST_F(RunCli, AnInterruptedRunLeavesNoOutputBehind) {
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
         EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
     }
-}
-
-// What quarnet writes on a terminal (stdout, and stderr too or nothing) and
-// its exit status; stdin is no terminal, so no question can be answered.
-CommandResult RunOnATerminal(const std::vector<std::string>& argv, bool stderrToo) {
-    std::vector<char*> args;
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    if (child == 0) {
-        dup2(open("/dev/null", O_RDONLY), STDIN_FILENO);
-        if (!stderrToo) dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    CommandResult result;
-    if (child < 0) return result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
-        result.output.append(buffer, static_cast<std::size_t>(n));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    close(terminal);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
 }
 
 // Each request's progress shows on the terminal stdout is, as GDAL's

@@ -2,6 +2,7 @@
 // Runs helper programs from tests.
 
 #include <string>
+#include <vector>
 
 namespace quarnet::testing {
 
@@ -11,6 +12,10 @@ struct CommandResult {
     std::string output;
 };
 CommandResult RunCommand(const std::string& commandLine);
+// Runs a program with stdout (and stderr, unless stderrToo is false: then
+// nothing) on a pseudo-terminal of its own, stdin reading nothing; gives
+// its exit status and what it wrote to the terminal.
+CommandResult RunOnATerminal(const std::vector<std::string>& argv, bool stderrToo = true);
 // The text quoted for the shell.
 std::string ShellQuote(const std::string& text);
 
