@@ -29,7 +29,9 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
 #include "tests/support/ExecutionFakes.h"
+#include "tests/support/LongRunGrid.h"
 #include "tests/support/RecordingMessageBoxService.h"
+#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
 
@@ -38,40 +40,6 @@ namespace {
 
 using namespace quarnet::testing;
 namespace fs = std::filesystem;
-
-// A size x size float grid of 30 m cells in UTM, a value a row.
-void MakeGrid(const fs::path& folder, int size) {
-    vel::grid::GridWriter writer(folder, {size, size, 30, 300000, 4700000, vel::grid::CellType::Float});
-    writer.SetProjectionText("Projection    UTM\nZone          13\nDatum         NAD83\nSpheroid      GRS80\n"
-                             "Units         METERS\nZunits        NO\nParameters    \n");
-    std::vector<float> row(static_cast<std::size_t>(size));
-    for (int r = 0; r < size; ++r) {
-        std::fill(row.begin(), row.end(), static_cast<float>(r % 101));
-        writer.WriteRows(1, row.data());
-    }
-    writer.Finish();
-}
-
-// What a program prints, whole.
-std::string Output(const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-        ::pclose(pipe);
-    }
-    return text;
-}
-
-// The folder's entries but its data locks' files, which stay beside the data.
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".lock") names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Whether the window was sent Escape and asked to close, wherever its focus is.
 class Arrivals final : public QObject {
@@ -103,7 +71,7 @@ protected:
     }
     void SetUp() override {
         if (const char* reason = std::getenv("QUARNET_NO_DESKTOP")) GTEST_SKIP() << reason;
-        MakeGrid(dir_ / "big", 6000);
+        WriteLongRunGrid(dir_ / "big", 6000);
         std::ofstream(dir_ / "togeo.prj") << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                              "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
     }
@@ -151,7 +119,7 @@ TEST_F(ProgressDesktopTest, EscapeAndCloseLeaveTheRunAloneAndCancelStopsItLeavin
     std::string allowed;
     bool escapeAndCloseArrived = false, visibleAfterEscapeAndClose = false, cancelArrived = false;
     AtPercent(2, [&] {
-        allowed = Output("xprop -id " + Window() + " _NET_WM_ALLOWED_ACTIONS");
+        allowed = RunCommand("xprop -id " + Window() + " _NET_WM_ALLOWED_ACTIONS").output;
         // Escape, then the window manager's close (its Alt+F4), each waited for until the window has it.
         Arrivals arrivals(view_);
         X("windowactivate --sync " + Window());
@@ -164,7 +132,7 @@ TEST_F(ProgressDesktopTest, EscapeAndCloseLeaveTheRunAloneAndCancelStopsItLeavin
         cancelArrived = QTest::qWaitFor([&] { return progress_.CancelRequested(); }, 20000);
     });
     boxes_.ScriptAnswers({MessageAnswer::No});
-    const std::vector<std::string> before = Entries(dir_ / "out");
+    const std::vector<std::string> before = EntriesButLocks(dir_ / "out");
 
     EXPECT_EQ(Run(), kRunCancelled);
     EXPECT_NE(allowed.find("_NET_WM_ACTION_MOVE"), std::string::npos) << allowed;
@@ -181,7 +149,7 @@ TEST_F(ProgressDesktopTest, EscapeAndCloseLeaveTheRunAloneAndCancelStopsItLeavin
     std::string lines;
     for (const auto& line : lines_) lines += line + "\n";
     EXPECT_NE(lines.find("cancelled"), std::string::npos) << lines;
-    EXPECT_EQ(Entries(dir_ / "out"), before) << "nothing of the output is left";
+    EXPECT_EQ(EntriesButLocks(dir_ / "out"), before) << "nothing of the output is left";
     ostrel::LockManager other;
     EXPECT_TRUE(other.SetLock(output_.string(), ostrel::LockManager::kWrite)) << "the run's lock is released";
     other.ClearLock(output_.string(), ostrel::LockManager::kWrite);

@@ -25,6 +25,7 @@
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
 #include "tests/dialog/DialogTestBench.h"
+#include "tests/support/LongRunGrid.h"
 #include "tests/support/QtWaits.h"
 
 namespace quarnet {
@@ -33,30 +34,6 @@ namespace {
 using namespace quarnet::testing;
 using C = ControlId;
 namespace fs = std::filesystem;
-
-// A size x size float grid of 30 m cells in UTM zone 13, a value a row.
-fs::path MakeUtmGrid(const fs::path& folder, int size) {
-    vel::grid::GridWriter writer(folder, {size, size, 30, 300000, 4700000, vel::grid::CellType::Float});
-    writer.SetProjectionText("Projection    UTM\nZone          13\nDatum         NAD83\nSpheroid      GRS80\n"
-                             "Units         METERS\nZunits        NO\nParameters    \n");
-    std::vector<float> row(static_cast<std::size_t>(size));
-    for (int r = 0; r < size; ++r) {
-        std::fill(row.begin(), row.end(), static_cast<float>(r % 101));
-        writer.WriteRows(1, row.data());
-    }
-    writer.Finish();
-    return folder;
-}
-
-// The folder's entries but its data locks' files, which stay beside the data.
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().extension() != ".lock") names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CancelRunDesktopTest : public ::testing::Test {
 protected:
@@ -119,7 +96,7 @@ protected:
 TEST_F(CancelRunDesktopTest, CancelKeepsTheDialogOpenSayingSoAndLeavesNothingSoThatOKThenProjects) {
     const fs::path work = bench_.dir.Path() / "work";
     fs::create_directories(work);
-    const fs::path input = MakeUtmGrid(work / "big", 5000);
+    const fs::path input = quarnet::testing::WriteLongRunGrid(work / "big", 5000);
     const fs::path prj = work / "togeo.prj";
     std::ofstream(prj) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                           "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
@@ -128,7 +105,7 @@ TEST_F(CancelRunDesktopTest, CancelKeepsTheDialogOpenSayingSoAndLeavesNothingSoT
     TypeInto(C::txtPrjFile, prj.string());
     TypeInto(C::txtOutDataset, output.string());
     ASSERT_TRUE(bench_.boxes.Shown().empty()) << bench_.boxes.Last().text;
-    const std::vector<std::string> before = Entries(work);
+    const std::vector<std::string> before = quarnet::testing::EntriesButLocks(work);
 
     ClickOkThenCancelAt(2);
     // A second run started by the click on OK would find the output locked: its box is answered so.
@@ -140,7 +117,7 @@ TEST_F(CancelRunDesktopTest, CancelKeepsTheDialogOpenSayingSoAndLeavesNothingSoT
     EXPECT_FALSE(processing_.isVisible());
     ASSERT_EQ(bench_.boxes.Shown().size(), 1u) << "a box of a second run: " << bench_.boxes.Shown().front().text;
     EXPECT_EQ(bench_.boxes.Last().text.rfind(ResText(23721), 0), 0u) << bench_.boxes.Last().text;
-    EXPECT_EQ(Entries(work), before) << "nothing of the output is left";
+    EXPECT_EQ(quarnet::testing::EntriesButLocks(work), before) << "nothing of the output is left";
     ostrel::LockManager other;
     EXPECT_TRUE(other.SetLock(output.string(), ostrel::LockManager::kWrite)) << "the run's lock is released";
     other.ClearLock(output.string(), ostrel::LockManager::kWrite);
