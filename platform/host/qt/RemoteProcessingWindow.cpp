@@ -39,8 +39,13 @@ QTableWidget* Table(const char* name, const QStringList& headers, QWidget* paren
     return table;
 }
 
+// Each cell's whole text is its tool tip: a narrow column cuts it off.
 void SetRow(QTableWidget& table, int row, const QStringList& texts) {
-    for (int column = 0; column < texts.size(); ++column) table.setItem(row, column, new QTableWidgetItem(texts[column]));
+    for (int column = 0; column < texts.size(); ++column) {
+        auto* item = new QTableWidgetItem(texts[column]);
+        item->setToolTip(texts[column]);
+        table.setItem(row, column, item);
+    }
 }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -178,9 +183,16 @@ void RemoteProcessingWindow::EditConnection(bool adding) {
     ShowConnections();
 }
 
+bool RemoteProcessingWindow::Confirmed(const QString& title, const QString& question) {
+    return QMessageBox::question(this, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void RemoteProcessingWindow::RemoveConnection() {
     const std::string name = CurrentConnection();
-    if (!name.empty()) Try([&] { tool_.RemoveConnection(name); });
+    if (name.empty()) return;
+    if (!Confirmed(tr("Remove Connection"), tr("Remove the server connection %1?").arg(Q(name)))) return;
+    Try([&] { tool_.RemoveConnection(name); });
 }
 
 void RemoteProcessingWindow::SelectConnection() {
@@ -213,6 +225,7 @@ void RemoteProcessingWindow::CancelJob() {
     const int row = SelectedRow(*jobs_);
     if (row < 0 || jobs_->item(row, 0) == nullptr) return;
     const long id = jobs_->item(row, 0)->text().toLong();
+    if (!Confirmed(tr("Cancel Job"), tr("Cancel the job of request ID# %1?").arg(id))) return;
     try {
         std::string reason;
         const int status = tool_.CancelJob(id, reason);

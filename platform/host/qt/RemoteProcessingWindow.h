@@ -44,6 +44,8 @@ private:
     void RemoveConnection();
     void SelectConnection();
     void CancelJob();
+    // Asks the question with Yes and No, No the default; true for Yes.
+    bool Confirmed(const QString& title, const QString& question);
     std::string CurrentConnection() const;
     // Runs a change; a refusal is shown and the window shows what is stored.
     template <typename Change>

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -54,7 +55,10 @@ ServerConnectionDialog::ServerConnectionDialog(const remote::ServerConnection* e
     form->addRow(tr("&Server (REST address):"), server_);
     form->addRow(tr("&Partition:"), partition_);
     form->addRow(tr("&User:"), user_);
-    form->addRow(tr("&Token:"), tokenRow);
+    // A row of a layout takes no buddy of its own: the label names the field.
+    auto* tokenLabel = new QLabel(tr("&Token:"), this);
+    tokenLabel->setBuddy(token_);
+    form->addRow(tokenLabel, tokenRow);
     form->addRow(tr("&Certificates (https):"), caFile_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("cmdOK");

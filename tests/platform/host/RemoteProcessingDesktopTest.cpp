@@ -105,6 +105,26 @@ private:
     QElapsedTimer inactiveSince_;
 };
 
+// A step that answers a question box with one of its buttons.
+ModalAnswerer::Step Answer(QMessageBox::StandardButton button) {
+    return [button](QWidget& window) {
+        auto* box = qobject_cast<QMessageBox*>(&window);
+        if (box == nullptr || box->button(button) == nullptr) {
+            ADD_FAILURE() << "a question was to be asked, not " << window.windowTitle().toStdString();
+            if (box != nullptr) box->accept();
+            return;
+        }
+        box->button(button)->click();
+    };
+}
+
+bool AnyTextHas(const std::vector<std::string>& texts, const std::string& part) {
+    for (const auto& text : texts) {
+        if (text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
 long RequestIdIn(const std::vector<std::string>& texts) {
     std::smatch match;
     for (const auto& text : texts) {
@@ -232,7 +252,17 @@ TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWind
     EXPECT_EQ(jobs->item(0, 0)->text().toLong(), id) << "the newest first";
     EXPECT_EQ(jobs->item(0, 1)->text(), "PENDING");
     EXPECT_EQ(jobs->item(0, 2)->text(), "BeginTime");
+    EXPECT_EQ(jobs->item(0, 6)->toolTip(), jobs->item(0, 6)->text()) << "a cut-off title is read whole in its tool tip";
+
+    // Cancel asks first; No leaves the job waiting.
     jobs->selectRow(0);
+    answerer_.Then(Answer(QMessageBox::No));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
+    ASSERT_FALSE(answerer_.texts.empty());
+    EXPECT_NE(answerer_.texts.back().find("Cancel the job of request ID# " + std::to_string(id)), std::string::npos)
+        << answerer_.texts.back();
+    EXPECT_EQ(LocalCluster::Get().StateAndReason(id), "PENDING BeginTime");
+    answerer_.Then(Answer(QMessageBox::Yes));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
     EXPECT_EQ(LocalCluster::Get().WaitForEnd(id), "CANCELLED");
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdRefresh"), Qt::LeftButton);
@@ -241,8 +271,9 @@ TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWind
     // Once more: the window itself finds the job ended, and says so as its own finding.
     const std::size_t before = answerer_.texts.size();
     jobs->selectRow(0);
+    answerer_.Then(Answer(QMessageBox::Yes));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer_.texts.size() > before; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer_.texts.size() > before + 1; }, 20000));
     EXPECT_NE(answerer_.texts.back().find("The job had already ended"), std::string::npos) << answerer_.texts.back();
     EXPECT_EQ(answerer_.titles.back(), "Cancel Job");
 }
@@ -259,7 +290,14 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
         editor.findChild<QLineEdit*>("txtToken")->setText("a.b.c");
         editor.findChild<QPushButton*>("cmdOK")->click();
     };
-    answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "hpc.example:6820"); });
+    answerer_.Then([&](QWidget& editor) {
+        for (auto* label : editor.findChildren<QLabel*>()) {
+            if (label->text().contains('&')) {
+                EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " is shown as it is written";
+            }
+        }
+        fill(editor, "hpc", "hpc.example:6820");
+    });
     answerer_.Then([](QWidget& refusal) { qobject_cast<QMessageBox*>(&refusal)->accept(); });
     answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "https://hpc.example:6820"); });
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
@@ -280,6 +318,8 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
         }
         return -1;
     };
+    ASSERT_GE(rowOf("hpc"), 0);
+    EXPECT_EQ(connections->item(rowOf("hpc"), 1)->toolTip(), "https://hpc.example:6820") << "the whole server in the tool tip";
     connections->selectRow(rowOf("hpc"));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdEdit"), Qt::LeftButton);
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdSelect"), Qt::LeftButton);
@@ -289,7 +329,18 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
     EXPECT_EQ(setup_.host.settings.Read("Dorvix", "ProcessRemotely", "-1"), "0");
     remote.findChild<QCheckBox*>("chkScheduleJobs")->setChecked(false);
     EXPECT_EQ(setup_.host.settings.Read("Dorvix", "Schedule Jobs", "1"), "0");
-    setup_.tool.RemoveConnection("hpc");
+
+    // Remove asks first; No keeps the connection.
+    connections->selectRow(rowOf("hpc"));
+    answerer_.Then(Answer(QMessageBox::No));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdRemove"), Qt::LeftButton);
+    EXPECT_TRUE(AnyTextHas(answerer_.texts, "Remove the server connection hpc?"));
+    EXPECT_GE(rowOf("hpc"), 0) << "No keeps it";
+    connections->selectRow(rowOf("hpc"));
+    answerer_.Then(Answer(QMessageBox::Yes));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdRemove"), Qt::LeftButton);
+    EXPECT_EQ(rowOf("hpc"), -1);
+    EXPECT_EQ(connections->rowCount(), 1);
 }
 
 }  // namespace
