@@ -126,6 +126,9 @@ void NameFault(CURLcode code, const Exchange& exchange, const HttpTimeouts& time
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         reply.faultText = "the server " + server + " took too long: it took no connection within " +
                           Seconds(timeouts.connectSeconds);
+    } else if (code == CURLE_COULDNT_CONNECT) {
+        // Most often a wrong address or port, which the user can check themselves.
+        reply.faultText = "nothing answered at " + server + ": check the server's address and port";
     }
 }
 

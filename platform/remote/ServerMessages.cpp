@@ -42,8 +42,11 @@ std::pair<std::string, std::string> ServerErrorText(int status) {
         {status::kNotSent,
          {"The job could not be sent to the server.", "Check the network connection and try again."}},
         // 26021, 26022
+        // Both a refused connection (most often a wrong address) and a scheduler that is down.
         {status::kNotRunning,
-         {"The server is not running.", "Ask the cluster's administrator to start its scheduler and REST daemon."}},
+         {"Nothing answered at the server's address, or its scheduler is not running.",
+          "Check the server address of the connection; if it is right, ask the cluster's administrator to start its "
+          "scheduler and REST daemon."}},
         // Of the Remote Processing tool itself, not of the server.
         {status::kJobEnded,
          {"The job had already ended, so there was nothing to cancel.", "Only a job that waits or runs can be cancelled."}},
