@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+
+#include "platform/remote/JobSubmission.h"
 
 namespace zandrel::remote {
 namespace {
@@ -19,7 +22,61 @@ std::string FolderName() {
     return std::string("job-") + stamp + "-" + random;
 }
 
+bool HoldsOutputOf(const std::filesystem::path& folder, long jobId) {
+    std::error_code ec;
+    const std::string id = std::to_string(jobId);
+    if (std::filesystem::exists(folder / ("job-" + id + ".out"), ec)) return true;
+    const std::string arrayPrefix = "job-" + id + "_";
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(arrayPrefix, 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, ".out") == 0) return true;
+    }
+    return false;
+}
+
+// The tasks the job had: one command file per task of an array, else one.
+int TaskCount(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::exists(CommandFile(folder), ec)) return 1;
+    int tasks = 0;
+    while (std::filesystem::exists(TaskCommandFile(folder, tasks + 1), ec)) ++tasks;
+    return tasks;
+}
+
+// The record's first line; empty when the task left none.
+std::string ExitRecord(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 }  // namespace
+
+std::filesystem::path FindJobFolder(const std::filesystem::path& jobsFolder, long jobId) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(jobsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_directory(ec) && HoldsOutputOf(it->path(), jobId)) return it->path();
+    }
+    return {};
+}
+
+std::string EndStateFromExitRecords(const std::filesystem::path& folder) {
+    const int tasks = TaskCount(folder);
+    bool cancelled = false, unknown = tasks == 0;
+    for (int task = 1; task <= tasks; ++task) {
+        const std::string record = ExitRecord(ExitRecordFile(folder, task));
+        if (record == "cancelled") {
+            cancelled = true;
+        } else if (record.empty() || record.find_first_not_of("0123456789") != std::string::npos) {
+            unknown = true;
+        } else if (record != "0") {
+            return "FAILED";
+        }
+    }
+    if (cancelled) return "CANCELLED";
+    return unknown ? std::string() : "COMPLETED";
+}
 
 JobFolder::JobFolder(const std::filesystem::path& jobsFolder) {
     std::error_code ec;

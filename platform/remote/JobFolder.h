@@ -8,6 +8,16 @@
 
 namespace zandrel::remote {
 
+// The folder under jobsFolder that Slurm's output of job jobId went to
+// (job-ID.out, or job-ID_TASK.out for an array); empty when there is none.
+std::filesystem::path FindJobFolder(const std::filesystem::path& jobsFolder, long jobId);
+
+// How the job of the folder ended, by the exit records its tasks left:
+// FAILED when a task's engine gave other than 0, else CANCELLED when a task
+// was stopped, else COMPLETED when every task gave 0; empty when that
+// cannot be told (a task that left no record).
+std::string EndStateFromExitRecords(const std::filesystem::path& folder);
+
 class JobFolder {
 public:
     explicit JobFolder(const std::filesystem::path& jobsFolder);

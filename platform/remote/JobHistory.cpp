@@ -90,4 +90,27 @@ std::vector<HistoryRecord> ReadJobHistory(const std::filesystem::path& file) {
     return records;
 }
 
+std::filesystem::path EndStatesFile(const std::filesystem::path& historyFile) {
+    return std::filesystem::path(historyFile).replace_extension(".states");
+}
+
+std::map<long, std::string> ReadEndStates(const std::filesystem::path& historyFile) {
+    std::map<long, std::string> states;
+    std::ifstream in(EndStatesFile(historyFile), std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t comma = line.find(',');
+        long id = 0;
+        if (comma == std::string::npos || comma + 1 == line.size() || !ParseRequestId(line.substr(0, comma), id)) continue;
+        states[id] = line.substr(comma + 1);
+    }
+    return states;
+}
+
+void RecordEndState(const std::filesystem::path& historyFile, long requestId, const std::string& state) {
+    std::ofstream out(EndStatesFile(historyFile), std::ios::binary | std::ios::app);
+    out << requestId << ',' << state << "\r\n";
+}
+
 }  // namespace zandrel::remote

@@ -5,6 +5,7 @@
 // are in DorvixJobs beside it.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,5 +32,12 @@ std::string PersonalFolderValue(registry::RegistryStore& store);
 
 // The records of the file, oldest first; lines that are not records are skipped.
 std::vector<HistoryRecord> ReadJobHistory(const std::filesystem::path& file);
+
+// The end states seen of the history's jobs, kept beside it (DorvixJobs.states:
+// "request ID,state" lines) because Slurm forgets a job minutes after its end.
+std::filesystem::path EndStatesFile(const std::filesystem::path& historyFile);
+// Request ID to the last end state recorded for it.
+std::map<long, std::string> ReadEndStates(const std::filesystem::path& historyFile);
+void RecordEndState(const std::filesystem::path& historyFile, long requestId, const std::string& state);
 
 }  // namespace zandrel::remote

@@ -26,6 +26,10 @@ std::filesystem::path TaskCommandFile(const std::filesystem::path& folder, int t
     return folder / ("task-" + std::to_string(task) + ".vel");
 }
 
+std::filesystem::path ExitRecordFile(const std::filesystem::path& folder, int task) {
+    return folder / ("exit-" + std::to_string(task) + ".txt");
+}
+
 std::string JobScript(const JobSpec& spec) {
     const std::string file = spec.tasks > 1 ? ShellQuoted((spec.folder / "task-").string()) +
                                                   "\"${SLURM_ARRAY_TASK_ID}\"" + ShellQuoted(".vel")
@@ -37,7 +41,15 @@ std::string JobScript(const JobSpec& spec) {
            "    export GDAL_NUM_THREADS=\"$SLURM_CPUS_ON_NODE\"\n"
            "fi\n"
            "# The engine runs the job's command lines; its exit status is the job's.\n"
-           "exec " + ShellQuoted(spec.engineProgram) + " run " + file + "\n";
+           "# It is also left in the job's folder, \"cancelled\" for a task stopped by\n"
+           "# Slurm, so that the job's end can be told once Slurm has forgotten it.\n"
+           "stopped=\n"
+           "trap 'stopped=cancelled' TERM\n" +
+           ShellQuoted(spec.engineProgram) + " run " + file + "\n"
+           "status=$?\n"
+           "printf '%s\\n' \"${stopped:-$status}\" > " + ShellQuoted((spec.folder / "exit-").string()) +
+           "\"${SLURM_ARRAY_TASK_ID:-1}\"" + ShellQuoted(".txt") + "\n"
+           "exit \"$status\"\n";
 }
 
 nlohmann::json JobSubmission(const JobSpec& spec) {

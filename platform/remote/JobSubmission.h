@@ -27,6 +27,10 @@ struct JobSpec {
 std::filesystem::path CommandFile(const std::filesystem::path& folder);
 std::filesystem::path TaskCommandFile(const std::filesystem::path& folder, int task);
 
+// The exit record a task (1 for a job that is no array) leaves in the
+// folder: the engine's exit status, or "cancelled" when Slurm stopped it.
+std::filesystem::path ExitRecordFile(const std::filesystem::path& folder, int task);
+
 std::string JobScript(const JobSpec& spec);
 nlohmann::json JobSubmission(const JobSpec& spec);
 

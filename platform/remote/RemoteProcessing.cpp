@@ -5,6 +5,7 @@
 #include "common/AsciiText.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/remote/CertificateFile.h"
+#include "platform/remote/JobFolder.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/RemoteError.h"
 #include "platform/remote/ServerStatus.h"
@@ -14,6 +15,7 @@ namespace zandrel::remote {
 namespace {
 
 constexpr int kInvalidJobId = 2017;
+constexpr const char* kForgotten = "the server no longer lists the job";
 
 std::string RefusalOfText(const char* field, const std::string& text) {
     if (quarnet::HasControlCharacter(text)) return std::string("the ") + field + " holds a control character";
@@ -127,11 +129,41 @@ std::filesystem::path RemoteProcessing::HistoryFile() const { return JobHistoryF
 
 std::vector<JobRow> RemoteProcessing::Jobs() const {
     std::vector<JobRow> rows;
-    for (const auto& record : ReadJobHistory(HistoryFile())) rows.push_back(RowOf(record));
+    std::map<long, std::string> endStates = ReadEndStates(HistoryFile());
+    for (const auto& record : ReadJobHistory(HistoryFile())) rows.push_back(RowOf(record, endStates));
     return rows;
 }
 
-JobRow RemoteProcessing::RowOf(const HistoryRecord& record) const {
+// Slurm forgets a job minutes after its end: the end last seen, else the
+// exit records its tasks left in its folder, is kept for when it does.
+void RemoteProcessing::KeepEndState(JobRow& row, std::map<long, std::string>& endStates) const {
+    std::string& known = endStates[row.record.requestId];
+    if (HasEnded(row.state)) {
+        if (known != row.state.state) RecordEndState(HistoryFile(), row.record.requestId, row.state.state);
+        known = row.state.state;
+        return;
+    }
+    if (row.problem != kForgotten) return;
+    if (known.empty()) {
+        const auto folder = FindJobFolder(JobsFolder(PersonalFolderValue(store_)), row.record.requestId);
+        if (folder.empty()) return;
+        known = EndStateFromExitRecords(folder);
+        if (known.empty()) return;
+        RecordEndState(HistoryFile(), row.record.requestId, known);
+    }
+    row.state = JobState{};
+    row.state.state = known;
+    row.state.finished = 1;
+    row.problem.clear();
+}
+
+JobRow RemoteProcessing::RowOf(const HistoryRecord& record, std::map<long, std::string>& endStates) const {
+    JobRow row = AskServer(record);
+    KeepEndState(row, endStates);
+    return row;
+}
+
+JobRow RemoteProcessing::AskServer(const HistoryRecord& record) const {
     JobRow row{record, {}, {}};
     const ServerConnection* connection = settings_.Find(record.connection);
     if (connection == nullptr) {
@@ -140,12 +172,12 @@ JobRow RemoteProcessing::RowOf(const HistoryRecord& record) const {
     }
     const SlurmAnswer answer = SlurmRestApi(EndpointOf(*connection), http_).Job(record.requestId);
     if (answer.slurmError == kInvalidJobId) {
-        row.problem = "the server no longer lists the job";
+        row.problem = kForgotten;
     } else if (answer.status != status::kAccepted) {
         row.problem = answer.reason;
     } else {
         row.state = JobStateOf(answer.body);
-        if (row.state.state.empty()) row.problem = "the server no longer lists the job";
+        if (row.state.state.empty()) row.problem = kForgotten;
     }
     return row;
 }

@@ -2,10 +2,11 @@
 // The host family's Remote Processing tool without its window: the server
 // connections, the selected one, "Schedule Jobs" and "Process remotely",
 // each change saved for the user and handed to every running host at once;
-// and the job list, the job history with each job's live state from Slurm,
-// and cancelling a job. Its window and zandrel-remote are fronts of it.
+// and the job list, the job history with each job's live state from Slurm
+// (the end state kept once Slurm no longer lists the job), and cancelling a job. Its window and zandrel-remote are fronts of it.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,9 @@ public:
 private:
     void Commit();
     const ServerConnection& Existing(const std::string& name) const;
-    JobRow RowOf(const HistoryRecord& record) const;
+    JobRow RowOf(const HistoryRecord& record, std::map<long, std::string>& endStates) const;
+    JobRow AskServer(const HistoryRecord& record) const;
+    void KeepEndState(JobRow& row, std::map<long, std::string>& endStates) const;
 
     registry::RegistryStore& store_;
     const PasswordConverter& converter_;

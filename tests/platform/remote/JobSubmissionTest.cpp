@@ -19,7 +19,7 @@ TEST(JobSubmission, TheScriptRunsTheEngineOnTheCommandFile) {
     spec.folder = "/home/ana/Documents/DorvixJobs/job-1";
     const std::string script = JobScript(spec);
     EXPECT_EQ(script.rfind("#!/bin/bash\n", 0), 0u);
-    EXPECT_NE(script.find("exec '/opt/zandrel/bin/vel' run '/home/ana/Documents/DorvixJobs/job-1/commands.vel'\n"),
+    EXPECT_NE(script.find("\n'/opt/zandrel/bin/vel' run '/home/ana/Documents/DorvixJobs/job-1/commands.vel'\n"),
               std::string::npos)
         << script;
 
@@ -62,6 +62,42 @@ TEST(JobSubmission, TheScriptLimitsTheEnginesThreadsToTheJobsCpus) {
                                                       " bash " + (dir / "script").string());
         EXPECT_EQ(run.status, 0) << c.name;
         EXPECT_EQ(run.output, "threads=" + c.threads + expectedFile) << c.name;
+    }
+}
+
+// Each task leaves its end in the job's folder (its engine's exit status, or
+// that Slurm stopped it) and ends as its engine did.
+TEST(JobSubmission, EachTaskLeavesAnExitRecordInTheFolder) {
+    quarnet::testing::TempDir dir;
+    const struct {
+        const char* name;
+        std::string engine;
+        std::string task;
+        int task_number;
+        int status;
+        std::string record;
+    } cases[] = {
+        {"a run that succeeds", "exit 0", "", 1, 0, "0\n"},
+        {"a run that fails", "exit 3", "", 1, 3, "3\n"},
+        {"an array's second task", "exit 0", "SLURM_ARRAY_TASK_ID=2", 2, 0, "0\n"},
+        {"a task Slurm stops", "kill -TERM $PPID; exit 143", "", 1, 143, "cancelled\n"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "job");
+        std::filesystem::create_directories(dir / "job");
+        const auto engine = dir / "engine";
+        std::ofstream(engine) << "#!/bin/sh\n" << c.engine << "\n";
+        std::filesystem::permissions(engine, std::filesystem::perms::owner_all);
+        JobSpec spec;
+        spec.engineProgram = engine.string();
+        spec.folder = dir / "job";
+        spec.tasks = c.task.empty() ? 1 : 3;
+        std::ofstream(dir / "script") << JobScript(spec);
+        const auto run = quarnet::testing::RunCommand("env -u SLURM_ARRAY_TASK_ID " + c.task + " bash " + (dir / "script").string());
+        EXPECT_EQ(run.status, c.status) << c.name;
+        std::ifstream in(ExitRecordFile(spec.folder, c.task_number));
+        const std::string record((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(record, c.record) << c.name;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "datasets/SettingNames.h"
 #include "platform/remote/CertificateFile.h"
 #include "platform/remote/HttpClient.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/RemoteError.h"
+#include "tests/support/StubHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
 
@@ -166,6 +168,52 @@ TEST_F(RemoteProcessingTest, ACertificateFileMustHoldACertificateThatParses) {
         }
     }
     EXPECT_EQ(tool_.Settings().Find("c")->caFile, kept);
+}
+
+// Slurm forgets a job minutes after its end. The end the tool saw, else the
+// one the job's tasks left in its folder, still shows after that: a job
+// seen completed, an unseen one whose engine failed, an unseen array with a
+// task Slurm stopped, and one that left nothing to tell by.
+TEST_F(RemoteProcessingTest, AJobsEndOutlivesSlurmForgettingIt) {
+    quarnet::testing::StubHttpServer server;
+    const auto documents = dir_ / "documents";
+    const auto jobs = documents / "DorvixJobs";
+    host_.store.CreateKeyPath(quarnet::settings::kShellFoldersKey);
+    host_.store.SetValue(quarnet::settings::kShellFoldersKey, quarnet::settings::kPersonal, documents.string());
+    tool_.AddConnection({"local", server.Url(), "batch", "ana", ""}, "tok.en.value");
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::app | std::ios::binary) << text;
+    };
+    write(documents / "DorvixJobs.zdr", "11,Seen, done,1/3/2027 6:00:00 PM,Scheduled,local\r\n");
+    server.Answer(200, R"({"jobs":[{"job_state":"COMPLETED"}]})");
+    ASSERT_EQ(tool_.Jobs().at(0).state.state, "COMPLETED");
+
+    write(documents / "DorvixJobs.zdr", "12,Failed,1/3/2027 6:01:00 PM,Scheduled,local\r\n"
+                                        "13,Stopped,1/3/2027 6:02:00 PM,Scheduled,local\r\n"
+                                        "14,Silent,1/3/2027 6:03:00 PM,Scheduled,local\r\n");
+    write(jobs / "job-a" / "commands.vel", "");
+    write(jobs / "job-a" / "job-12.out", "");
+    write(jobs / "job-a" / "exit-1.txt", "2\n");
+    for (const char* file : {"task-1.vel", "task-2.vel", "job-13_1.out", "job-13_2.out"}) write(jobs / "job-b" / file, "");
+    write(jobs / "job-b" / "exit-1.txt", "0\n");
+    write(jobs / "job-b" / "exit-2.txt", "cancelled\n");
+    write(jobs / "job-c" / "commands.vel", "");
+    write(jobs / "job-c" / "job-14.out", "");
+    server.Answer(500, R"({"errors":[{"description":"Unable to find JobId","error_number":2017,"error":"Invalid job id specified"}]})");
+    const std::vector<std::pair<long, std::string>> expected = {
+        {11, "COMPLETED"}, {12, "FAILED"}, {13, "CANCELLED"}, {14, ""}};
+    for (const bool foldersGone : {false, true}) {
+        if (foldersGone) std::filesystem::remove_all(jobs);
+        const auto rows = tool_.Jobs();
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].record.requestId, expected[i].first);
+            EXPECT_EQ(rows[i].state.state, expected[i].second) << "job " << expected[i].first << ", folders gone " << foldersGone;
+            EXPECT_EQ(rows[i].problem, expected[i].second.empty() ? "the server no longer lists the job" : "");
+        }
+    }
+    EXPECT_EQ(ReadJobHistory(documents / "DorvixJobs.zdr").at(0).title, "Seen, done") << "the history itself is as it was";
 }
 
 }  // namespace
