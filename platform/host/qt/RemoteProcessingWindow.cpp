@@ -15,6 +15,7 @@
 #include "platform/host/qt/ServerConnectionDialog.h"
 #include "platform/remote/ServerMessages.h"
 #include "platform/remote/ServerStatus.h"
+#include "platform/remote/SlurmRestApi.h"
 
 namespace zandrel {
 namespace {
@@ -173,14 +174,46 @@ std::string RemoteProcessingWindow::CurrentConnection() const {
     return row >= 0 && connections_->item(row, 0) ? connections_->item(row, 0)->text().toStdString() : std::string();
 }
 
+// A saved connection is offered a test against its server, so that a wrong
+// address, partition or token shows now rather than with the first job.
 void RemoteProcessingWindow::EditConnection(bool adding) {
     const remote::ServerConnection* existing = adding ? nullptr : tool_.Settings().Find(CurrentConnection());
     if (!adding && existing == nullptr) return;
+    std::string saved;
     ServerConnectionDialog dialog(
-        existing, [this](const remote::ServerConnection& c, const std::string& token) { tool_.AddConnection(c, token); },
+        existing,
+        [this, &saved](const remote::ServerConnection& c, const std::string& token) {
+            tool_.AddConnection(c, token);
+            saved = c.name;
+        },
         this);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     ShowConnections();
+    if (accepted && Confirmed(tr("Test Connection"),
+                              tr("The connection %1 is saved. Test it against its server now?").arg(Q(saved)))) {
+        TestConnection(saved);
+    }
+}
+
+// The server must answer for the connection's user and token and know its
+// partition (or have a default one).
+void RemoteProcessingWindow::TestConnection(const std::string& name) {
+    const remote::ServerConnection* connection = tool_.Settings().Find(name);
+    if (connection == nullptr) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const remote::SlurmRestApi api(tool_.EndpointOf(*connection), http_);
+    remote::SlurmAnswer answer = api.Ready();
+    if (answer.status == remote::status::kAccepted) answer = api.Partition(connection->serverInstance);
+    QApplication::restoreOverrideCursor();
+    const QString title = tr("Test Connection");
+    if (answer.status == remote::status::kAccepted) {
+        QMessageBox::information(this, title,
+                                 tr("The server at %2 answered, and took the user, the token and the partition of %1.")
+                                     .arg(Q(connection->name), Q(connection->serverName)));
+        return;
+    }
+    const auto [first, second] = remote::ServerErrorText(answer.status);
+    QMessageBox::warning(this, title, Q(first + "\n" + second + (answer.reason.empty() ? "" : "\n" + answer.reason)));
 }
 
 bool RemoteProcessingWindow::Confirmed(const QString& title, const QString& question) {

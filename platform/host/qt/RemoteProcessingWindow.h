@@ -41,6 +41,7 @@ private:
     void ShowConnections();
     void RefreshJobs();
     void EditConnection(bool adding);
+    void TestConnection(const std::string& name);
     void RemoveConnection();
     void SelectConnection();
     void CancelJob();

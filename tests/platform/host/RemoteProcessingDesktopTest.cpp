@@ -300,9 +300,11 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
     });
     answerer_.Then([](QWidget& refusal) { qobject_cast<QMessageBox*>(&refusal)->accept(); });
     answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "https://hpc.example:6820"); });
+    answerer_.Then(Answer(QMessageBox::No));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdAdd"), Qt::LeftButton);
-    ASSERT_EQ(answerer_.texts.size(), 1u);
+    ASSERT_EQ(answerer_.texts.size(), 2u);
     EXPECT_NE(answerer_.texts[0].find("the server name hpc.example:6820 is not an http"), std::string::npos);
+    EXPECT_EQ(answerer_.texts[1], "The connection hpc is saved. Test it against its server now?");
 
     auto* connections = remote.findChild<QTableWidget*>("tblConnections");
     ASSERT_EQ(connections->rowCount(), 2);
@@ -322,6 +324,30 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
     EXPECT_EQ(connections->item(rowOf("hpc"), 1)->toolTip(), "https://hpc.example:6820") << "the whole server in the tool tip";
     connections->selectRow(rowOf("hpc"));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdEdit"), Qt::LeftButton);
+    EXPECT_EQ(answerer_.texts.size(), 2u) << "a cancelled edit offers no test";
+
+    // An edited connection shows its new address at once, and its test says
+    // that nothing answers there.
+    answerer_.Then([&](QWidget& editor) { fill(editor, "hpc", "http://127.0.0.1:1"); });
+    answerer_.Then(Answer(QMessageBox::Yes));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdEdit"), Qt::LeftButton);
+    EXPECT_EQ(connections->item(rowOf("hpc"), 1)->text(), "http://127.0.0.1:1");
+    EXPECT_EQ(connections->item(rowOf("hpc"), 1)->toolTip(), "http://127.0.0.1:1");
+    ASSERT_EQ(answerer_.texts.size(), 4u);
+    EXPECT_NE(answerer_.texts[3].find("Nothing answered at the server's address"), std::string::npos) << answerer_.texts[3];
+    EXPECT_NE(answerer_.texts[3].find("nothing answered at http://127.0.0.1:1"), std::string::npos) << answerer_.texts[3];
+    EXPECT_EQ(answerer_.titles.back(), "Test Connection");
+
+    // The cluster's own connection, saved as it is, passes its test.
+    connections->selectRow(rowOf("local"));
+    answerer_.Then([](QWidget& editor) { editor.findChild<QPushButton*>("cmdOK")->click(); });
+    answerer_.Then(Answer(QMessageBox::Yes));
+    QTest::mouseClick(remote.findChild<QPushButton*>("cmdEdit"), Qt::LeftButton);
+    ASSERT_EQ(answerer_.texts.size(), 6u);
+    EXPECT_NE(answerer_.texts[5].find("answered, and took the user, the token and the partition of local"), std::string::npos)
+        << answerer_.texts[5];
+
+    connections->selectRow(rowOf("hpc"));
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdSelect"), Qt::LeftButton);
     EXPECT_EQ(setup_.host.settings.Read("Dorvix", "SelectedServer", "-99"), "hpc");
     EXPECT_EQ(remote.findChild<QLabel*>("lblSelectedServer")->text(), "Jobs go to: hpc");
