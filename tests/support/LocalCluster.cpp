@@ -64,7 +64,18 @@ void LocalCluster::SetUp() {
         whyNot_ = "scripts/local-cluster start said: " + Trimmed(started.output);
         return;
     }
-    running_ = ReadEnvironment();
+    running_ = ReadEnvironment() && (minJobAge_ == 0 || SetMinJobAge());
+}
+
+bool LocalCluster::SetMinJobAge() {
+    std::ifstream in(conf_);
+    std::string conf, line;
+    while (std::getline(in, line)) conf += (line.rfind("MinJobAge=", 0) == 0 ? "MinJobAge=" + std::to_string(minJobAge_) : line) + "\n";
+    in.close();
+    std::ofstream(conf_) << conf;
+    const auto reconfigured = RunCommand(WithConf("scontrol reconfigure 2>&1"));
+    if (reconfigured.status != 0) whyNot_ = "scontrol reconfigure said: " + Trimmed(reconfigured.output);
+    return reconfigured.status == 0;
 }
 
 bool LocalCluster::ReadEnvironment() {

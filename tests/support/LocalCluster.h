@@ -18,6 +18,10 @@ public:
     // The program's cluster; registers it on first use.
     static LocalCluster& Get();
 
+    // Slurm forgets an ended job after that many seconds (MinJobAge) in this
+    // program's cluster; to be called before the tests start.
+    void KeepEndedJobsFor(int seconds) { minJobAge_ = seconds; }
+
     void SetUp() override;
     void TearDown() override;
 
@@ -48,9 +52,11 @@ public:
 private:
     LocalCluster() = default;
     bool ReadEnvironment();
+    bool SetMinJobAge();
 
     std::filesystem::path dir_;
     bool running_ = false;
+    int minJobAge_ = 0;
     std::string whyNot_ = "the cluster was not started";
     std::string url_, user_, partition_, tlsUrl_;
     std::filesystem::path tokenFile_, conf_, caFile_;
