@@ -13,6 +13,7 @@
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/ServerMessages.h"
+#include "platform/remote/ServerStatus.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 
@@ -114,6 +115,19 @@ bool RemoteJobs::ConvertPathsToUnc(vel::VelAutomationServer& engine, std::vector
     return true;
 }
 
+namespace {
+
+// Where no answer came (nothing listening, no such address, a silence, a
+// broken exchange, a refused secure connection), the reason is the
+// client's account of it, not words of the server's.
+bool NoAnswerCame(int status) {
+    namespace status_ = zandrel::remote::status;
+    return status == status_::kNotRunning || status == status_::kNotSent || status == status_::kNotFound ||
+           status == status_::kNoAnswer || status == status_::kConnectionRefused;
+}
+
+}  // namespace
+
 // A refusal the job object made itself, before anything was sent, is told
 // as its own: neither a server error nor the server's words.
 void RemoteJobs::ShowServerError(int status, const std::string& reason, bool refusedHere) {
@@ -121,7 +135,8 @@ void RemoteJobs::ShowServerError(int status, const std::string& reason, bool ref
     MessageBox box;
     box.title = refusedHere ? "Remote processing" : "Geoprocessing server error";
     box.text = first + kMessageLineBreak + second;
-    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + (refusedHere ? "" : "The server says: ") + reason;
+    const bool serversWords = !refusedHere && !NoAnswerCame(status);
+    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + (serversWords ? "The server says: " : "") + reason;
     boxes_.Show(box);
 }
 

@@ -142,6 +142,11 @@ TEST_F(RemoteJobsClusterTest, EachFailureOfASubmission) {
          },
          "The server instance (partition) was not found.\r\nCheck the partition of the connection.\r\n"
          "The server says: Invalid partition name specified"},
+        {"an address where nothing answers",
+         [&] { setup_.tool.AddConnection({"local", "http://127.0.0.1:1", "", Cluster().User(), ""}, Cluster().Token()); },
+         "Nothing answered at the server's address, or its scheduler is not running.\r\nCheck the server address of the "
+         "connection; if it is right, ask the cluster's administrator to start its scheduler and REST daemon.\r\n"
+         "nothing answered at http://127.0.0.1:1: check the server's address and port"},
         {"a time the scheduling dialog let pass that is gone",
          [&] {
              setup_.ProcessRemotely(true, true);
