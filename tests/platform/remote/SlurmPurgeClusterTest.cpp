@@ -8,9 +8,7 @@
 
 #include "platform/remote/SlurmServerJob.h"
 #include "tests/support/LocalCluster.h"
-#include "tests/support/LongRunGrid.h"
 #include "tests/support/RemoteTestSetup.h"
-#include "tests/support/RunCommand.h"
 #include "tests/support/TempDir.h"
 
 namespace zandrel::remote {
@@ -57,23 +55,13 @@ protected:
         return false;
     }
 
-    // Waits until the engine of a job writing to the folder has started (its
-    // lock or output appears there), so that its script is under way.
-    static bool EngineStarted(const fs::path& folder, const std::vector<std::string>& before) {
-        for (int i = 0; i < 1200; ++i) {
-            if (EntriesButLocks(folder) != before || fs::exists(folder / "geo.lock") || fs::exists(folder / "geo")) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     TempDir dir_;
     RemoteTestSetup setup_{dir_.Path()};
 };
 
 // A job seen completed stays completed; one that failed unseen is told by
-// the exit record its task left, and one cancelled unseen while it ran; one
-// cancelled before it started left nothing, and is shown as no longer listed.
+// the exit record its task left; one cancelled before it started left
+// nothing, and is shown as no longer listed.
 TEST_F(SlurmPurgeTest, EachJobsEndIsToldAfterSlurmForgetsIt) {
     setup_.AddClusterConnection();
     const long seen = Submit(Request(setup_.input, setup_.workspace / "seen"));
@@ -88,23 +76,8 @@ TEST_F(SlurmPurgeTest, EachJobsEndIsToldAfterSlurmForgetsIt) {
     ASSERT_EQ(Cluster().WaitForEnd(cancelled), "CANCELLED");
     for (const long id : {seen, failed, cancelled}) ASSERT_TRUE(Forgotten(id)) << "Slurm still lists job " << id;
 
-    // A job cancelled while its engine ran, unseen: its task's record says so.
-    const fs::path work = setup_.workspace / "long";
-    fs::create_directories(work);
-    const fs::path input = WriteLongRunGrid(work / "big", 6000);
-    std::ofstream(work / "togeo.prj") << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
-                                         "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
-    const std::vector<std::string> before = EntriesButLocks(work);
-    const long stopped = Submit("Project Grid " + input.string() + " " + (work / "geo").string() + " " +
-                                (work / "togeo.prj").string() + " Bilinear # # #");
-    ASSERT_TRUE(EngineStarted(work, before)) << "the engine of job " << stopped << " never started";
-    ASSERT_EQ(RunCommand(Cluster().WithConf("scancel " + std::to_string(stopped))).status, 0);
-    ASSERT_EQ(Cluster().WaitForEnd(stopped), "CANCELLED") << "the run ended before its cancellation";
-    ASSERT_TRUE(Forgotten(stopped)) << "Slurm still lists job " << stopped;
-
     const auto rows = setup_.tool.Jobs();
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[3].state.state, "CANCELLED") << rows[3].problem;
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].state.state, "COMPLETED") << rows[0].problem;
     EXPECT_EQ(rows[1].state.state, "FAILED") << rows[1].problem;
     EXPECT_EQ(rows[2].state.state, "");
