@@ -17,7 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quarnet::testing;
 
-[[maybe_unused]] const bool kForgetsSoon = (LocalCluster::Get().KeepEndedJobsFor(2), true);
+// Long enough that a job the test lists at once after its end is still
+// known then, even on a loaded machine; short enough to wait for.
+[[maybe_unused]] const bool kForgetsSoon = (LocalCluster::Get().KeepEndedJobsFor(8), true);
 
 const LocalCluster& Cluster() { return LocalCluster::Get(); }
 
