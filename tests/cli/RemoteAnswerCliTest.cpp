@@ -25,10 +25,12 @@ TEST(RemoteAnswerCli, AnEndlessAnswerFailsTheRunNamingTheServer) {
                                 ShellQuote(setup.prj.string()) + " </dev/null 2>&1");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("The job could not be sent to the server."), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("The server says: the answer of the server " + server.Url() +
+    // The tool's own account of the answer, not words of the server's.
+    EXPECT_NE(run.output.find("the answer of the server " + server.Url() +
                               " is too large: it holds more than 67108864 bytes"),
               std::string::npos)
         << run.output;
+    EXPECT_EQ(run.output.find("The server says:"), std::string::npos) << run.output;
     EXPECT_EQ(setup.History(), "") << "no job was recorded";
     EXPECT_EQ(server.Received().size(), 1u) << "the job was posted once";
 }
