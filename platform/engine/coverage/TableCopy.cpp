@@ -1,7 +1,5 @@
 #include "platform/engine/coverage/TableCopy.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cctype>
@@ -14,6 +12,7 @@
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"
 #include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {
 namespace {
@@ -114,14 +113,10 @@ void TableCopy::ReadRecords(const std::function<void(std::span<const std::uint8_
     const std::uint64_t end = static_cast<std::uint64_t>(StoredRecords()) * length;
     for (std::uint64_t offset = 0; offset < end;) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(batch.size(), end - offset));
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t read = ::pread(source_.data->Get(), batch.data() + got, wanted - got,
-                                         static_cast<off_t>(offset + got));
-            if (read < 0 && errno == EINTR) continue;
-            if (read < 0) throw EngineError(DataFileOf(source_) + " cannot be read: " + std::strerror(errno) + ".");
-            if (read == 0) throw EngineError(DataFileOf(source_) + " cannot be read: it shrank while it was read.");
-            got += static_cast<std::size_t>(read);
+        const std::ptrdiff_t got = files::ReadFullyAt(source_.data->Get(), offset, std::span(batch.data(), wanted));
+        if (got < 0) throw EngineError(DataFileOf(source_) + " cannot be read: " + std::strerror(errno) + ".");
+        if (static_cast<std::size_t>(got) < wanted) {
+            throw EngineError(DataFileOf(source_) + " cannot be read: it shrank while it was read.");
         }
         for (std::size_t at = 0; at < wanted; at += length) each(std::span<const std::uint8_t>(batch.data() + at, length));
         offset += wanted;

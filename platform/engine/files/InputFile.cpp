@@ -80,6 +80,18 @@ FileDescriptor OpenInputFileAtIfAny(int folder, const std::string& name, const f
     return Checked(fd, shownAs);
 }
 
+std::ptrdiff_t ReadFullyAt(int fd, std::uint64_t offset, std::span<std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return -1;
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::ptrdiff_t>(done);
+}
+
 std::string ReadAll(const FileDescriptor& file, const fs::path& shownAs, std::size_t largest) {
     struct stat status {};
     if (::fstat(file.Get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > largest) {

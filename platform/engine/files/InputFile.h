@@ -6,7 +6,9 @@
 // anything else is refused with an EngineError naming the file.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 
 #include "platform/engine/FileDescriptor.h"
@@ -32,6 +34,10 @@ FileDescriptor OpenInputFileAtIfAny(int folder, const std::string& name, const s
 // grew past that while read): "PATH is too large: ...".
 std::string ReadInputFile(const std::filesystem::path& path, std::size_t largest, Links links);
 std::string ReadAll(const FileDescriptor& file, const std::filesystem::path& shownAs, std::size_t largest);
+
+// Reads bytes from offset on until they are full or the file ends: how many
+// were read, or -1 with errno set when the system refused.
+std::ptrdiff_t ReadFullyAt(int fd, std::uint64_t offset, std::span<std::uint8_t> bytes);
 
 // Checks an open descriptor, as OpenInputFile does once the file is open.
 void CheckRegularFile(int fd, const std::filesystem::path& shownAs);

@@ -27,16 +27,6 @@ bool EndsWithNumberAfter(const std::string& name, std::size_t marker, std::size_
     throw EngineError(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-void ReadAllAt(int fd, std::uint64_t offset, std::span<std::uint8_t> bytes, const std::filesystem::path& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) Fail("cannot read", path);
-        if (got == 0) throw EngineError("cannot read " + path.string() + ": it shrank while locked");
-        done += static_cast<std::size_t>(got);
-    }
-}
 
 }  // namespace
 
@@ -47,8 +37,15 @@ std::vector<ArcDirRecord> ReadArcDirRecords(const files::FolderHandle& info, con
     struct stat status {};
     if (::fstat(file.Get(), &status) != 0) Fail("cannot read", path);
     const std::size_t count = static_cast<std::size_t>(status.st_size) / kArcDirRecordSize;
+    // Whole records only: one read of them all, into records that lie end to end.
+    static_assert(sizeof(ArcDirRecord) == kArcDirRecordSize);
     std::vector<ArcDirRecord> records(count);
-    for (std::size_t i = 0; i < count; ++i) ReadAllAt(file.Get(), i * kArcDirRecordSize, records[i], path);
+    const std::span<std::uint8_t> bytes(records.empty() ? nullptr : records.front().data(), count * kArcDirRecordSize);
+    const std::ptrdiff_t got = files::ReadFullyAt(file.Get(), 0, bytes);
+    if (got < 0) Fail("cannot read", path);
+    if (static_cast<std::size_t>(got) < bytes.size()) {
+        throw EngineError("cannot read " + path.string() + ": it shrank while locked");
+    }
     return records;
 }
 
