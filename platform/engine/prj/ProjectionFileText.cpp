@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <span>
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileDescriptor.h"
@@ -37,15 +40,18 @@ std::string ReadProjectionText(const std::filesystem::path& path, const std::str
     if (::fstat(file.Get(), &status) == 0 && static_cast<std::uintmax_t>(status.st_size) > kLargestProjectionFileBytes) {
         TooLarge(named, std::to_string(status.st_size) + " bytes");
     }
-    // One past the limit, so that a file that grew since shows as too large.
-    std::string text(static_cast<std::size_t>(kLargestProjectionFileBytes) + 1, '\0');
+    // Room for the file as it was and a byte more; a file that grew since is
+    // read on up to one past the limit, so that it shows as too large.
+    const std::size_t most = static_cast<std::size_t>(kLargestProjectionFileBytes) + 1;
+    std::string text(std::min(most, static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1), '\0');
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = ::read(file.Get(), text.data() + done, text.size() - done);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    for (;;) {
+        const std::ptrdiff_t got = files::ReadFullyAt(
+            file.Get(), done, std::span(reinterpret_cast<std::uint8_t*>(text.data()) + done, text.size() - done));
         if (got < 0) throw EngineError(named + " cannot be read");
-        if (got == 0) break;
         done += static_cast<std::size_t>(got);
+        if (done < text.size() || text.size() == most) break;
+        text.resize(most);
     }
     if (done > kLargestProjectionFileBytes) TooLarge(named, "more than that");
     text.resize(done);
