@@ -123,7 +123,7 @@ namespace {
 bool NoAnswerCame(int status) {
     namespace status_ = zandrel::remote::status;
     return status == status_::kNotRunning || status == status_::kNotSent || status == status_::kNotFound ||
-           status == status_::kNoAnswer || status == status_::kConnectionRefused;
+           status == status_::kNoAnswer || status == status_::kConnectionRefused || status == status_::kStopped;
 }
 
 }  // namespace
@@ -133,7 +133,8 @@ bool NoAnswerCame(int status) {
 void RemoteJobs::ShowServerError(int status, const std::string& reason, bool refusedHere) {
     const auto [first, second] = zandrel::remote::ServerErrorText(status);
     MessageBox box;
-    box.title = refusedHere ? "Remote processing" : "Geoprocessing server error";
+    const bool ownDoing = refusedHere || status == zandrel::remote::status::kStopped;
+    box.title = ownDoing ? "Remote processing" : "Geoprocessing server error";
     box.text = first + kMessageLineBreak + second;
     const bool serversWords = !refusedHere && !NoAnswerCame(status);
     if (!reason.empty()) box.text += std::string(kMessageLineBreak) + (serversWords ? "The server says: " : "") + reason;

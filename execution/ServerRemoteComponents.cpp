@@ -8,14 +8,19 @@
 #include "execution/RemoteJobs.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/PasswordConverter.h"
+#include "platform/remote/ServerStatus.h"
 
 namespace quarnet {
 namespace {
 
+// The job object of the host family, the front waiting for its answer.
 class SlurmJob final : public ServerJob {
 public:
-    explicit SlurmJob(zandrel::remote::ServerJobSetup setup) : job_(std::move(setup)) {}
-    void SetServerName(const std::string& name) override { job_.SetServerName(name); }
+    SlurmJob(zandrel::remote::ServerJobSetup setup, const ServerWait& wait) : job_(Stoppable(std::move(setup))), wait_(wait) {}
+    void SetServerName(const std::string& name) override {
+        server_ = name;
+        job_.SetServerName(name);
+    }
     void SetServerInstance(const std::string& instance) override { job_.SetServerInstance(instance); }
     void SetEngineKind(const std::string& kind) override { job_.SetEngineKind(kind); }
     void SetUserLogin(const std::string& login) override { job_.SetUserLogin(login); }
@@ -23,13 +28,28 @@ public:
     void SetCertificateAuthority(const std::string& caFile) override { job_.SetCertificateAuthority(caFile); }
     int SubmitJob(long& requestId, const std::vector<std::string>& commands, std::string& executionTime,
                   const std::string& jobTitle) override {
-        return job_.SubmitJob(requestId, commands, executionTime, jobTitle);
+        int status = zandrel::remote::status::kStopped;
+        const auto submit = [&] { status = job_.SubmitJob(requestId, commands, executionTime, jobTitle); };
+        if (wait_) {
+            wait_("Sending the job to the server " + server_ + "...", stop_, submit);
+        } else {
+            submit();
+        }
+        return status;
     }
     std::string ServerReason() const override { return job_.ServerReason(); }
     bool RefusedHere() const override { return job_.RefusedHere(); }
 
 private:
+    zandrel::remote::ServerJobSetup Stoppable(zandrel::remote::ServerJobSetup setup) {
+        setup.stop = &stop_;
+        return setup;
+    }
+
+    std::atomic<bool> stop_{false};
     zandrel::remote::SlurmServerJob job_;
+    const ServerWait& wait_;
+    std::string server_;
 };
 
 class SodiumConverter final : public PasswordConverter {
@@ -69,7 +89,9 @@ std::unique_ptr<SchedulingDialog> ServerRemoteComponents::CreateSchedulingDialog
     return std::make_unique<NoScheduling>();
 }
 
-std::unique_ptr<ServerJob> ServerRemoteComponents::CreateServerJob() { return std::make_unique<SlurmJob>(setup_); }
+std::unique_ptr<ServerJob> ServerRemoteComponents::CreateServerJob() {
+    return std::make_unique<SlurmJob>(setup_, wait_);
+}
 
 std::unique_ptr<PasswordConverter> ServerRemoteComponents::CreatePasswordConverter() {
     return std::make_unique<SodiumConverter>();
@@ -88,9 +110,10 @@ zandrel::remote::ServerJobSetup ServerJobSetupFor(const RegistryAccess& registry
 
 std::unique_ptr<RemoteJobSubmitter> CreateRemoteSubmitter(const ToolSettings& settings, const RegistryAccess& registry,
                                                           MessageBoxService& boxes, SchedulingDialogFactory scheduling,
-                                                          const std::string& engineFolder) {
+                                                          const std::string& engineFolder, ServerWait wait) {
     return std::make_unique<RemoteJobs>(
-        std::make_unique<ServerRemoteComponents>(std::move(scheduling), ServerJobSetupFor(registry, engineFolder)),
+        std::make_unique<ServerRemoteComponents>(std::move(scheduling), ServerJobSetupFor(registry, engineFolder),
+                                                 std::move(wait)),
         settings, registry, boxes);
 }
 

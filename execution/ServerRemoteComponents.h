@@ -3,6 +3,7 @@
 // ones: the server job object on a Slurm cluster, the password converter and
 // a scheduling dialog from the front that runs (a window, or the console).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,11 +19,18 @@ class RemoteJobSubmitter;
 class ToolSettings;
 
 using SchedulingDialogFactory = std::function<std::unique_ptr<SchedulingDialog>()>;
+// How the front waits for a server: it runs call to its end, telling what it
+// waits for, and may set stop (which the call's exchanges watch) when the
+// user stops waiting. Empty: the call simply runs (the console, where
+// Ctrl+C ends the program).
+using ServerWait =
+    std::function<void(const std::string& what, std::atomic<bool>& stop, const std::function<void()>& call)>;
 
 class ServerRemoteComponents final : public RemoteComponents {
 public:
-    ServerRemoteComponents(SchedulingDialogFactory scheduling, zandrel::remote::ServerJobSetup setup)
-        : scheduling_(std::move(scheduling)), setup_(std::move(setup)) {}
+    ServerRemoteComponents(SchedulingDialogFactory scheduling, zandrel::remote::ServerJobSetup setup,
+                           ServerWait wait = {})
+        : scheduling_(std::move(scheduling)), setup_(std::move(setup)), wait_(std::move(wait)) {}
 
     std::unique_ptr<SchedulingDialog> CreateSchedulingDialog() override;
     std::unique_ptr<ServerJob> CreateServerJob() override;
@@ -31,6 +39,7 @@ public:
 private:
     SchedulingDialogFactory scheduling_;
     zandrel::remote::ServerJobSetup setup_;
+    ServerWait wait_;
 };
 
 // What the jobs of this user run with: their folders beside the job history,
@@ -41,6 +50,6 @@ zandrel::remote::ServerJobSetup ServerJobSetupFor(const RegistryAccess& registry
 // The remote submitter of one run.
 std::unique_ptr<RemoteJobSubmitter> CreateRemoteSubmitter(const ToolSettings& settings, const RegistryAccess& registry,
                                                           MessageBoxService& boxes, SchedulingDialogFactory scheduling,
-                                                          const std::string& engineFolder);
+                                                          const std::string& engineFolder, ServerWait wait = {});
 
 }  // namespace quarnet

@@ -22,6 +22,8 @@ struct HeaderListDeleter {
 struct Exchange {
     std::string& body;
     Clock::duration idleLimit;
+    const std::atomic<bool>* stop = nullptr;
+    bool stopped = false;
     bool connected = false;
     bool tooLarge = false;
     bool idle = false;
@@ -50,6 +52,10 @@ int NoteConnected(void* target, char*, char*, int, int) {
 // libcurl calls this at least about once a second; non-zero ends the exchange.
 int WatchForIdle(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
     auto& exchange = *static_cast<Exchange*>(target);
+    if (exchange.stop != nullptr && exchange.stop->load()) {
+        exchange.stopped = true;
+        return 1;
+    }
     const Clock::time_point now = Clock::now();
     if (received != exchange.received || sent != exchange.sent) {
         exchange.received = received;
@@ -112,7 +118,10 @@ void BoundExchange(CURL* handle, const HttpTimeouts& timeouts, Exchange& exchang
 // other faults keep libcurl's.
 void NameFault(CURLcode code, const Exchange& exchange, const HttpTimeouts& timeouts, const std::string& server,
                HttpReply& reply) {
-    if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (exchange.stopped) {
+        reply.fault = TransportFault::Stopped;
+        reply.faultText = "the wait for the server " + server + " was stopped";
+    } else if (exchange.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         reply.fault = TransportFault::TooLarge;
         reply.faultText = "the answer of the server " + server + " is too large: it holds more than " +
                           std::to_string(kLargestAnswerBytes) + " bytes, and no answer of a Slurm REST daemon is that large";
@@ -139,11 +148,18 @@ void StartCurl() {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpTimeouts timeouts) : timeouts_(timeouts) { StartCurl(); }
+HttpClient::HttpClient(HttpTimeouts timeouts, const std::atomic<bool>* stop) : timeouts_(timeouts), stop_(stop) {
+    StartCurl();
+}
 
 HttpReply HttpClient::Send(const HttpRequest& request) const {
     HttpReply reply;
-    Exchange exchange{reply.body, std::chrono::seconds(timeouts_.idleSeconds)};
+    Exchange exchange{reply.body, std::chrono::seconds(timeouts_.idleSeconds), stop_};
+    if (stop_ != nullptr && stop_->load()) {
+        reply.fault = TransportFault::Stopped;
+        reply.faultText = "the wait for the server " + ServerOf(request.url) + " was stopped";
+        return reply;
+    }
     const std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) {
         reply.fault = TransportFault::Broken;
@@ -175,7 +191,7 @@ HttpReply HttpClient::Send(const HttpRequest& request) const {
 
     const CURLcode code = curl_easy_perform(handle);
     reply.fault = FaultOf(code);
-    if (reply.fault != TransportFault::None || exchange.tooLarge || exchange.idle) {
+    if (reply.fault != TransportFault::None || exchange.tooLarge || exchange.idle || exchange.stopped) {
         NameFault(code, exchange, timeouts_, ServerOf(request.url), reply);
         if (reply.faultText.empty()) reply.faultText = *error != '\0' ? error : curl_easy_strerror(code);
         reply.body.clear();

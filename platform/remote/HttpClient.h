@@ -7,6 +7,7 @@
 // the time without a byte either way are bounded, and the exchange ends
 // with a fault naming the server past any of them.
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@ namespace zandrel::remote {
 inline constexpr std::size_t kLargestAnswerBytes = std::size_t{64} << 20;
 
 // How a request failed before a whole HTTP answer came back.
-enum class TransportFault { None, BadAddress, HostNotFound, NotListening, TimedOut, Tls, TooLarge, Broken };
+// Stopped: the client's stop flag was set while it waited.
+enum class TransportFault { None, BadAddress, HostNotFound, NotListening, TimedOut, Tls, TooLarge, Broken, Stopped };
 
 struct HttpRequest {
     std::string method = "GET";
@@ -47,11 +49,14 @@ struct HttpTimeouts {
 
 class HttpClient {
 public:
-    explicit HttpClient(HttpTimeouts timeouts = {});
+    // stop: when given, an exchange ends (within about a second) once it is
+    // set, so that a user who stops waiting for a silent server is not kept.
+    explicit HttpClient(HttpTimeouts timeouts = {}, const std::atomic<bool>* stop = nullptr);
     HttpReply Send(const HttpRequest& request) const;
 
 private:
     HttpTimeouts timeouts_;
+    const std::atomic<bool>* stop_;
 };
 
 }  // namespace zandrel::remote

@@ -61,6 +61,28 @@ std::filesystem::path FindJobFolder(const std::filesystem::path& jobsFolder, lon
     return {};
 }
 
+// job-ID.out or job-ID_TASK.out: the ID, else 0.
+long JobIdOfOutput(const std::string& name) {
+    if (name.rfind("job-", 0) != 0 || name.size() < 9 || name.compare(name.size() - 4, 4, ".out") != 0) return 0;
+    const std::string id = name.substr(4, name.find_first_not_of("0123456789", 4) - 4);
+    const char after = name[4 + id.size()];
+    if (id.empty() || id.size() > 18 || (after != '.' && after != '_')) return 0;
+    return std::stol(id);
+}
+
+std::map<long, std::filesystem::path> IndexJobFolders(const std::filesystem::path& jobsFolder) {
+    std::map<long, std::filesystem::path> folders;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(jobsFolder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_directory(ec)) continue;
+        std::error_code inner;
+        for (std::filesystem::directory_iterator file(it->path(), inner), last; !inner && file != last; file.increment(inner)) {
+            if (const long id = JobIdOfOutput(file->path().filename().string()); id > 0) folders.emplace(id, it->path());
+        }
+    }
+    return folders;
+}
+
 std::string EndStateFromExitRecords(const std::filesystem::path& folder) {
     const int tasks = TaskCount(folder);
     bool cancelled = false, unknown = tasks == 0;

@@ -4,6 +4,7 @@
 // go there. A folder whose job was not accepted is removed again.
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace zandrel::remote {
@@ -11,6 +12,8 @@ namespace zandrel::remote {
 // The folder under jobsFolder that Slurm's output of job jobId went to
 // (job-ID.out, or job-ID_TASK.out for an array); empty when there is none.
 std::filesystem::path FindJobFolder(const std::filesystem::path& jobsFolder, long jobId);
+// The folders of all the jobs under jobsFolder by job ID, read in one pass.
+std::map<long, std::filesystem::path> IndexJobFolders(const std::filesystem::path& jobsFolder);
 
 // How the job of the folder ended, by the exit records its tasks left:
 // FAILED when a task's engine gave other than 0, else CANCELLED when a task

@@ -14,9 +14,6 @@
 namespace zandrel::remote {
 namespace {
 
-constexpr int kInvalidJobId = 2017;
-constexpr const char* kForgotten = "the server no longer lists the job";
-
 std::string RefusalOfText(const char* field, const std::string& text) {
     if (quarnet::HasControlCharacter(text)) return std::string("the ") + field + " holds a control character";
     return {};
@@ -127,69 +124,38 @@ SlurmEndpoint RemoteProcessing::EndpointOf(const ServerConnection& connection) c
 
 std::filesystem::path RemoteProcessing::HistoryFile() const { return JobHistoryFile(PersonalFolderValue(store_)); }
 
+std::filesystem::path RemoteProcessing::JobsFolder() const { return remote::JobsFolder(PersonalFolderValue(store_)); }
+
 std::vector<JobRow> RemoteProcessing::Jobs() const {
-    std::vector<JobRow> rows;
-    std::map<long, std::string> endStates = ReadEndStates(HistoryFile());
-    for (const auto& record : ReadJobHistory(HistoryFile())) rows.push_back(RowOf(record, endStates));
+    const JobStateQuery query(JobSources(), http_);
+    std::vector<JobRow> rows = query.Rows();
+    query.Ask(rows);
     return rows;
 }
 
-// Slurm forgets a job minutes after its end: the end last seen, else the
-// exit records its tasks left in its folder, is kept for when it does.
-void RemoteProcessing::KeepEndState(JobRow& row, std::map<long, std::string>& endStates) const {
-    std::string& known = endStates[row.record.requestId];
-    if (HasEnded(row.state)) {
-        if (known != row.state.state) RecordEndState(HistoryFile(), row.record.requestId, row.state.state);
-        known = row.state.state;
-        return;
-    }
-    if (row.problem != kForgotten) return;
-    if (known.empty()) {
-        const auto folder = FindJobFolder(JobsFolder(PersonalFolderValue(store_)), row.record.requestId);
-        if (folder.empty()) return;
-        known = EndStateFromExitRecords(folder);
-        if (known.empty()) return;
-        RecordEndState(HistoryFile(), row.record.requestId, known);
-    }
-    row.state = JobState{};
-    row.state.state = known;
-    row.state.finished = 1;
-    row.problem.clear();
-}
-
-JobRow RemoteProcessing::RowOf(const HistoryRecord& record, std::map<long, std::string>& endStates) const {
-    JobRow row = AskServer(record);
-    KeepEndState(row, endStates);
-    return row;
-}
-
-JobRow RemoteProcessing::AskServer(const HistoryRecord& record) const {
-    JobRow row{record, {}, {}};
-    const ServerConnection* connection = settings_.Find(record.connection);
-    if (connection == nullptr) {
-        row.problem = "the connection " + record.connection + " is no longer defined";
-        return row;
-    }
-    const SlurmAnswer answer = SlurmRestApi(EndpointOf(*connection), http_).Job(record.requestId);
-    if (answer.slurmError == kInvalidJobId) {
-        row.problem = kForgotten;
-    } else if (answer.status != status::kAccepted) {
-        row.problem = answer.reason;
-    } else {
-        row.state = JobStateOf(answer.body);
-        if (row.state.state.empty()) row.problem = kForgotten;
-    }
-    return row;
+JobListSources RemoteProcessing::JobSources() const {
+    JobListSources sources{HistoryFile(), JobsFolder(), settings_, {}};
+    for (const auto& connection : settings_.connections) sources.endpoints.push_back(EndpointOf(connection));
+    return sources;
 }
 
 int RemoteProcessing::CancelJob(long requestId, std::string& reason) const {
+    return CancelJobAt(EndpointOfJob(requestId), requestId, http_, reason);
+}
+
+SlurmEndpoint RemoteProcessing::EndpointOfJob(long requestId) const {
     const auto records = ReadJobHistory(HistoryFile());
     const auto record = std::find_if(records.rbegin(), records.rend(),
                                      [&](const HistoryRecord& r) { return r.requestId == requestId; });
     if (record == records.rend()) {
         throw RemoteError("job " + std::to_string(requestId) + " is not in the job history " + HistoryFile().string());
     }
-    const SlurmRestApi api(EndpointOf(Existing(record->connection)), http_);
+    return EndpointOf(Existing(record->connection));
+}
+
+int RemoteProcessing::CancelJobAt(const SlurmEndpoint& server, long requestId, const HttpClient& http,
+                                  std::string& reason) {
+    const SlurmRestApi api(server, http);
     // A state that cannot be had is left to the cancellation to report.
     if (const SlurmAnswer job = api.Job(requestId); job.status == status::kAccepted) {
         const JobState state = JobStateOf(job.body);

@@ -12,6 +12,7 @@
 
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/JobState.h"
+#include "platform/remote/JobStateQuery.h"
 #include "platform/remote/RemoteSettings.h"
 
 namespace zandrel::registry {
@@ -23,12 +24,6 @@ namespace zandrel::remote {
 class HttpClient;
 class PasswordConverter;
 struct SlurmEndpoint;
-
-struct JobRow {
-    HistoryRecord record;
-    JobState state;        // state.state empty when it could not be had
-    std::string problem;   // why not, in the server's or the tool's words
-};
 
 class RemoteProcessing {
 public:
@@ -52,12 +47,21 @@ public:
     void SetProcessRemotely(bool remote);
 
     std::filesystem::path HistoryFile() const;
+    std::filesystem::path JobsFolder() const;
     std::vector<JobRow> Jobs() const;
+    // What a query of the job list needs, taken now (for a query on a thread
+    // of its own, which must not touch the store).
+    JobListSources JobSources() const;
     // 0 when Slurm took the cancellation, else a status with its reason:
     // status::kJobEnded, with the state it ended in, for a job that had
     // already ended (Slurm takes that cancellation and changes nothing).
     // Raises RemoteError when the history holds no such job.
     int CancelJob(long requestId, std::string& reason) const;
+    // The same in two steps, the second needing neither the store nor the
+    // settings (for a thread of its own): the server of the job, raising
+    // RemoteError as above; and the cancellation there.
+    SlurmEndpoint EndpointOfJob(long requestId) const;
+    static int CancelJobAt(const SlurmEndpoint& server, long requestId, const HttpClient& http, std::string& reason);
 
     // The connection's address, user and token, for talking to its server.
     SlurmEndpoint EndpointOf(const ServerConnection& connection) const;
@@ -65,9 +69,6 @@ public:
 private:
     void Commit();
     const ServerConnection& Existing(const std::string& name) const;
-    JobRow RowOf(const HistoryRecord& record, std::map<long, std::string>& endStates) const;
-    JobRow AskServer(const HistoryRecord& record) const;
-    void KeepEndState(JobRow& row, std::map<long, std::string>& endStates) const;
 
     registry::RegistryStore& store_;
     const PasswordConverter& converter_;

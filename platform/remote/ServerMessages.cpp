@@ -47,6 +47,10 @@ std::pair<std::string, std::string> ServerErrorText(int status) {
          {"Nothing answered at the server's address, or its scheduler is not running.",
           "Check the server address of the connection; if it is right, ask the cluster's administrator to start its "
           "scheduler and REST daemon."}},
+        // The user's own doing: the wait for the server's answer was stopped.
+        {status::kStopped,
+         {"The wait for the server was stopped, and the job is not in the job history.",
+          "Had the server already taken it, it ends at once without running anything: its command files were removed."}},
         // Of the Remote Processing tool itself, not of the server.
         {status::kJobEnded,
          {"The job had already ended, so there was nothing to cancel.", "Only a job that waits or runs can be cancelled."}},

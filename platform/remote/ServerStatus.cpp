@@ -14,6 +14,7 @@ int OfTransport(TransportFault fault) {
         case TransportFault::Tls: return kConnectionRefused;
         case TransportFault::TooLarge:
         case TransportFault::Broken: return kNotSent;
+        case TransportFault::Stopped: return kStopped;
     }
     return kNotSent;
 }

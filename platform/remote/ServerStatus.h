@@ -26,6 +26,8 @@ inline constexpr int kQueueFull = -1102;
 inline constexpr int kJobFolderFailed = -1;
 // Not a refusal of the server's: the job to cancel had already ended.
 inline constexpr int kJobEnded = -2;
+// Not the server's: the user stopped waiting for its answer.
+inline constexpr int kStopped = -3;
 
 int OfTransport(TransportFault fault);
 // A Slurm error number (slurm_errno.h) as a status.

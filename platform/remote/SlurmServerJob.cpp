@@ -34,7 +34,7 @@ int SlurmServerJob::SubmitJob(long& requestId, const std::vector<std::string>& c
     const std::time_t now = std::time(nullptr);
     const ExecutionTime start = ExecutionTime::Parse(executionTime, now);
     if (start.Status() != status::kAccepted) return RefuseHere(start.Status(), "the execution time is " + executionTime);
-    const HttpClient http(setup_.timeouts);
+    const HttpClient http(setup_.timeouts, setup_.stop);
     const SlurmRestApi api({serverName_, user_, token_, caFile_}, http);
     if (const SlurmAnswer ready = api.Ready(); ready.status != status::kAccepted) {
         return RefuseHere(ready.status, ready.reason);

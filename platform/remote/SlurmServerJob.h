@@ -28,6 +28,8 @@ struct ServerJobSetup {
     std::string engineProgram;
     BatchForm batchForm = BatchForm::JobArray;
     HttpTimeouts timeouts;
+    // Set by the front that waits, to stop waiting for the server.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 class SlurmServerJob {

@@ -2,6 +2,7 @@
 
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"
+#include "platform/remote/qt/ServerWaitDialog.h"
 #include "execution/qt/QtSchedulingDialog.h"
 #include "platform/host/HostHook.h"
 #include "plugin/ZrQuarnet.h"
@@ -52,7 +53,12 @@ DialogServices ProjectDialogWindow::Services(ToolLibraryServices& services) {
         [&services, this] {
             return CreateRemoteSubmitter(services.Settings(), services.Registry(), services.Boxes(),
                                          [this] { return std::make_unique<QtSchedulingDialog>(&window_); },
-                                         services.Engine().Folder());
+                                         services.Engine().Folder(),
+                                         [this](const std::string& what, std::atomic<bool>& stop,
+                                                const std::function<void()>& call) {
+                                             zandrel::remote::ServerWaitDialog::Wait(
+                                                 &window_, QString::fromStdString(what), stop, call);
+                                         });
         },
         services.Engine().Folder(),
         [this] { return std::make_unique<HostDatasetBrowser>(&window_); },

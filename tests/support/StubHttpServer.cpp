@@ -124,12 +124,17 @@ void StubHttpServer::Handle(int connection) {
                  (declared.empty() ? "" : "Content-Length: " + declared + "\r\n") + "Connection: close\r\n\r\n" +
                  (kind == StubBody::Whole ? body_ : "");
     }
+    if (kind == StubBody::Silent) {
+        WaitForClose(connection, stopping_);
+        return;
+    }
     if (SendAll(connection, answer)) SendBody(connection, kind);
 }
 
 void StubHttpServer::SendBody(int connection, StubBody kind) {
     switch (kind) {
-        case StubBody::Whole: return;
+        case StubBody::Whole:
+        case StubBody::Silent: return;
         case StubBody::Endless: {
             const std::string jobs(64 * 1024, ' ');
             if (!SendAll(connection, "{\"jobs\":[")) return;

@@ -18,6 +18,7 @@ enum class StubBody {
     Endless,  // no length, and bytes without end as fast as the client takes them
     Trickle,  // no length, and a byte now and then without end: never idle, never done
     Stall,    // a length, one byte, and then nothing until the client gives up
+    Silent,   // the request is read and nothing at all is sent back
 };
 
 struct StubRequest {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "tests/support/StubHttpServer.h"
 
 namespace zandrel::remote {
@@ -67,6 +70,27 @@ TEST(HttpClient, AnAnswerUpToTheLimitIsReadWhole) {
     EXPECT_EQ(over.fault, TransportFault::TooLarge);
     EXPECT_EQ(over.faultText.rfind("the answer of the server " + server.Url() + " is too large", 0), 0u)
         << over.faultText;
+}
+
+// A user who stops waiting for a server that took the request and says
+// nothing is let go, however far the bounds lie; a flag set before the
+// request keeps it from being sent at all.
+TEST(HttpClient, AStopFlagEndsTheWaitForASilentServer) {
+    StubHttpServer server;
+    server.AnswerAs(StubBody::Silent);
+    std::atomic<bool> stop{false};
+    std::thread user([&] {
+        while (server.Received().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        stop = true;
+    });
+    const HttpReply stopped = HttpClient({kFar, kFar, kFar}, &stop).Send(Get(server));
+    user.join();
+    EXPECT_EQ(stopped.fault, TransportFault::Stopped);
+    EXPECT_EQ(stopped.faultText, "the wait for the server " + server.Url() + " was stopped");
+
+    const HttpReply unsent = HttpClient({kFar, kFar, kFar}, &stop).Send(Get(server));
+    EXPECT_EQ(unsent.fault, TransportFault::Stopped);
+    EXPECT_EQ(server.Received().size(), 1u) << "nothing more was sent";
 }
 
 }  // namespace
