@@ -2,10 +2,12 @@
 //   vel [-q] -c LINE    runs one engine line
 //   vel [-q] run FILE   runs a script of engine lines, line by line
 // Each line is printed, then its message lines; the exit status is 0 only
-// when every line succeeded. A run stops at a data lock it cannot set. When
-// stdout is a terminal, a long line's progress is shown there between them,
-// as GDAL's programs show theirs; -q (--quiet) leaves it out. A termination
-// signal removes the output being written and ends vel as the signal does.
+// when every line succeeded. In a run, a line that failed is followed by
+// "vel: the line above failed", so that a job's log tells which one did.
+// A run stops at a data lock it cannot set. When stdout is a terminal, a long
+// line's progress is shown there between them, as GDAL's programs show
+// theirs; -q (--quiet) leaves it out. A termination signal removes the
+// output being written and ends vel as the signal does.
 
 #include <malloc.h>
 #include <unistd.h>
@@ -29,12 +31,18 @@ int Usage() {
 
 bool IsQuiet(const std::string& word) { return word == "-q" || word == "--quiet"; }
 
-bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::TerminalProgress* progress) {
+constexpr const char* kFailedLineMark = "vel: the line above failed";
+
+enum class FailureMark { None, AfterMessages };
+
+bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::TerminalProgress* progress,
+             FailureMark mark = FailureMark::None) {
     vel::MessageList messages;
     std::cout << line << std::endl;  // before its progress
     const int status = engine.Command(&messages, line);
     if (progress) progress->End();
     for (int i = 0; i < messages.Count(); ++i) std::cout << "  " << messages.Element(i) << '\n';
+    if (status != 0 && mark == FailureMark::AfterMessages) std::cout << kFailedLineMark << '\n';
     return status == 0;
 }
 
@@ -68,7 +76,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const vel::RunFileOutcome outcome =
-        vel::RunFileLines(script, [&](const std::string& line) { return RunLine(*engine, line, shown); });
+        vel::RunFileLines(script, [&](const std::string& line) {
+            return RunLine(*engine, line, shown, FailureMark::AfterMessages);
+        });
     if (outcome.stoppedAtLine > 0) {
         std::cout << "vel: the run stops at line " << outcome.stoppedAtLine
                   << ": its lock was not set, so no line after it runs" << std::endl;

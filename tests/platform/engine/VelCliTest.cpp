@@ -35,6 +35,26 @@ TEST(VelCli, OneLineOrAScriptPrintsLinesAndMessages) {
     EXPECT_EQ(result.status, 1) << "the coverage line fails, the others run";
     EXPECT_NE(result.output.find("&s .x 1\n"), std::string::npos);
     EXPECT_NE(result.output.find("/o/r"), std::string::npos) << "the missing output folder is named";
+    EXPECT_NE(result.output.find("\nvel: the line above failed\n&s .x 1\n"), std::string::npos) << result.output;
+    // A run marks each failed line right after its messages, and no other.
+    const struct {
+        const char* name;
+        const char* script;
+        const char* output;
+    } runs[] = {
+        {"a failed line between good ones", "Precision Double Lowest\nFrobnicate now\n&s .x 1\n",
+         "Precision Double Lowest\n  Precision: new coverages DOUBLE, derived coverages LOWEST.\n"
+         "Frobnicate now\n  Unknown command: Frobnicate\nvel: the line above failed\n&s .x 1\n"},
+        {"two failed lines, the last without a line end", "Frobnicate now\r\n\r\nPrecision Triple",
+         "Frobnicate now\n  Unknown command: Frobnicate\nvel: the line above failed\nPrecision Triple\n"
+         "  Usage: PRECISION <SINGLE | DOUBLE> {HIGHEST | LOWEST | SINGLE | DOUBLE}\nvel: the line above failed\n"},
+        {"no failed line", "&s .x 1\n", "&s .x 1\n"},
+    };
+    for (const auto& run : runs) {
+        std::ofstream(dir / "marks.vel", std::ios::binary | std::ios::trunc) << run.script;
+        result = RunCommand(kVel + " run " + ShellQuote((dir / "marks.vel").string()));
+        EXPECT_EQ(result.output, run.output) << run.name;
+    }
     EXPECT_EQ(RunCommand(kVel + " run /nonexistent.teq 2>/dev/null").status, 1);
     EXPECT_EQ(RunCommand(kVel + " 2>/dev/null").status, 2);
 }
@@ -83,7 +103,7 @@ TEST(VelCli, ARunStopsAtALockItCannotSet) {
     } cases[] = {
         {"a WRITE lock on a held output", {lock("held", "SET", "WRITE"), "Precision Single Highest", project("held"),
                                            lock("held", "CLEAR", "WRITE")}, "held", false,
-         "vel: the run stops at line 1: its lock was not set"},
+         "vel: the line above failed\nvel: the run stops at line 1: its lock was not set"},
         {"the second of two locks", {lock("dem", "SET", "READ"), lock("held", "set", "write"), project("held"),
                                      lock("held", "CLEAR", "WRITE"), lock("dem", "CLEAR", "READ")}, "held", false,
          "vel: the run stops at line 2:"},
