@@ -18,8 +18,27 @@ struct CommandLine {
     std::string text;
     bool request = false;
     bool ran = false;
+    bool ended = false;
     bool failed = false;
     std::vector<std::string> messages;
+};
+
+// The first line of a task's exit record: the engine's exit status, or
+// "cancelled"; nothing while the task runs.
+struct ExitRecord {
+    enum class Kind { None, Status, Cancelled, Other } kind = Kind::None;
+    int status = 0;
+    std::string text;
+
+    static ExitRecord Of(const std::string& text) {
+        if (text.empty()) return {};
+        if (text == "cancelled") return {Kind::Cancelled, 0, text};
+        if (text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {Kind::Other, 0, text};
+        return {Kind::Status, std::stoi(text), text};
+    }
+    // A shell gives 128 + the signal's number for a program a signal ended.
+    bool EngineEndedItself() const { return kind == Kind::Status && status < 128; }
+    int Signal() const { return kind == Kind::Status && status > 128 && status < 128 + 65 ? status - 128 : 0; }
 };
 
 struct TaskFiles {
@@ -131,13 +150,17 @@ public:
         IndexLines();
         const CappedFileText log = ReadNoted(files_.log, kJobFileReadLimit, outcome_);
         if (log.found) {
+            log_ = files_.log;
             outcome_.logs.push_back(files_.log);
             MatchLog(Lines(log.text, log.cut));
         }
-        const std::string record = ExitRecord();
-        if (!log.found && log.refusal.empty() && !record.empty()) {
+        const ExitRecord record = ReadExitRecord();
+        if (!log.found && log.refusal.empty() && record.kind != ExitRecord::Kind::None) {
             outcome_.notes.push_back(Task() + " ended but left no log " + files_.log.filename().string());
         }
+        // The line the log shows last ended when the engine did, unless a
+        // signal or a cancellation stopped it there.
+        if (current_ && record.EngineEndedItself()) current_->ended = true;
         TellExit(record);
         AddRequests();
     }
@@ -148,20 +171,24 @@ private:
     // The log prints each line as it runs it, then its messages indented,
     // then the mark when it failed; the engine's own words start "vel: ".
     // A line is matched to the next command line of the same text, so that
-    // anything else in the log (a shell's words) is passed over.
+    // anything else in the log (a shell's words) is passed over. A line has
+    // ended once anything of the engine's follows its messages.
     void MatchLog(const std::vector<std::string>& log) {
         std::size_t next = 0;
-        CommandLine* current = nullptr;
         for (const std::string& line : log) {
             if (StartsWith(line, kMessageIndent)) {
-                if (current) current->messages.push_back(line.substr(2));
+                if (current_) current_->messages.push_back(line.substr(2));
             } else if (line == kFailedLineMark) {
-                if (current) MarkFailed(*current);
+                if (current_) MarkFailed(*current_);
+                logTellsFailure_ = true;
             } else if (StartsWith(line, kEngineMark)) {
+                if (current_) current_->ended = true;
                 outcome_.failures.push_back(prefix_ + line.substr(std::string(kEngineMark).size()));
+                logTellsFailure_ = true;
             } else if (const auto found = FindLine(line, next); found < lines_.size()) {
-                current = &lines_[found];
-                current->ran = true;
+                if (current_) current_->ended = true;
+                current_ = &lines_[found];
+                current_->ran = true;
                 next = found + 1;
             }
         }
@@ -184,34 +211,33 @@ private:
     // A failed setting or lock line is no request's failure but the run's:
     // its first message says why.
     void MarkFailed(CommandLine& line) {
-        line.failed = true;
+        line.failed = line.ended = true;
         if (line.request) return;
         outcome_.failures.push_back(prefix_ + "the line \"" + line.text + "\" failed" +
                                     (line.messages.empty() ? "" : ": " + line.messages.front()));
     }
 
-    std::string ExitRecord() {
+    ExitRecord ReadExitRecord() {
         const CappedFileText read = ReadNoted(files_.exitRecord, kExitRecordLimit, outcome_);
         const std::vector<std::string> lines = Lines(read.text, false);
-        return lines.empty() ? std::string() : lines.front();
+        return ExitRecord::Of(lines.empty() ? std::string() : lines.front());
     }
 
-    void TellExit(const std::string& record) {
-        if (record.empty() || record == "0") return;
-        if (record == "cancelled") {
-            outcome_.failures.push_back(Task() + " was cancelled");
-            return;
+    // The engine's exit status is told when the log does not already say
+    // what failed.
+    void TellExit(const ExitRecord& record) {
+        using Kind = ExitRecord::Kind;
+        if (record.kind == Kind::Cancelled) outcome_.failures.push_back(Task() + " was cancelled");
+        if (record.kind == Kind::Other) {
+            outcome_.notes.push_back(files_.exitRecord.filename().string() + " holds no exit status: " + record.text);
         }
-        if (record.find_first_not_of("0123456789") != std::string::npos || record.size() > 9) {
-            outcome_.notes.push_back(files_.exitRecord.filename().string() + " holds no exit status: " + record);
-            return;
+        if (record.kind != Kind::Status || record.status == 0) return;
+        if (const int signal = record.Signal()) {
+            outcome_.failures.push_back(prefix_ + "the engine was stopped by signal " + std::to_string(signal) +
+                                        " (exit status " + record.text + ")");
+        } else if (!logTellsFailure_) {
+            outcome_.failures.push_back(prefix_ + "the engine ended with " + record.text);
         }
-        const int status = std::stoi(record);
-        // A shell gives 128 + the signal's number for a program a signal ended.
-        const std::string signal = status > 128 && status < 128 + 65
-                                       ? " (stopped by signal " + std::to_string(status - 128) + ")"
-                                       : std::string();
-        outcome_.failures.push_back(prefix_ + "the engine ended with " + record + signal);
     }
 
     void AddRequests() {
@@ -222,7 +248,9 @@ private:
             request.line = std::move(line.text);
             request.messages = std::move(line.messages);
             request.task = files_.task;
+            request.log = log_;
             request.ran = line.ran;
+            request.ended = line.ended;
             request.failed = line.failed;
             for (const std::string& message : request.messages) {
                 if (StartsWith(message, kEngineWarningMark)) outcome_.warnings.push_back(message);
@@ -236,6 +264,9 @@ private:
     const bool array_;
     JobOutcome& outcome_;
     std::vector<CommandLine> lines_;
+    std::filesystem::path log_;
+    CommandLine* current_ = nullptr;  // the line the log showed last
+    bool logTellsFailure_ = false;
     std::unordered_map<std::string, std::vector<std::size_t>> positions_;
 };
 

@@ -26,7 +26,9 @@ struct RequestOutcome {
     std::string output;                 // the output it names (the dataset it writes), empty if none
     std::vector<std::string> messages;  // the engine's message lines for it, without the indent
     int task = 1;                       // the task of the array that ran it (1 for a job that is no array)
+    std::filesystem::path log;          // its task's log, empty when there is none
     bool ran = false;                   // the log shows it
+    bool ended = false;                 // the log shows its end (not so for one that still runs or was stopped)
     bool failed = false;                // the log marks it failed
 };
 
@@ -36,7 +38,8 @@ struct JobOutcome {
     std::vector<RequestOutcome> requests;     // every request line of the command files, in order
     std::vector<std::string> warnings;        // every "Warning: ..." message of the requests, in order
     // Short texts of what failed besides a request: "task 2: the engine ended
-    // with 1", "task 1 was cancelled", a run stopped at a lock, a failed lock line.
+    // with 1" (when its log does not say what failed), "task 1 was
+    // cancelled", a run stopped at a lock, a failed lock line.
     std::vector<std::string> failures;
     // What could not be read or told in full: a log cut at the limit, a
     // task that ended without a log, a file that is no regular file.

@@ -29,8 +29,9 @@ void WriteFiles(const std::filesystem::path& folder, const Files& files) {
 std::string Summary(const JobOutcome& outcome) {
     std::string text;
     for (const RequestOutcome& request : outcome.requests) {
-        text += std::to_string(request.task) + " " + (request.failed ? "failed" : request.ran ? "done" : "not run") +
-                " [" + request.output + "]";
+        const char* how = request.failed ? "failed" : !request.ran ? "not run" : request.ended ? "done" : "unended";
+        text += std::to_string(request.task) + " " + how +
+                " [" + request.output + "]" + (request.log.empty() ? " no log" : "");
         for (const std::string& message : request.messages) text += " | " + message;
         text += "\n";
     }
@@ -63,7 +64,6 @@ TEST(JobOutcome, TellsEachRequestOfAJobOrAnArrayFromItsLogs) {
          "1 failed [/o/c] | Project: the folder of the output /o/c does not exist.\n"
          "1 not run [/o/b]\n"
          "warning: Warning: the INPUT section names no datum.\n"
-         "failure: the engine ended with 1\n"
          "log: job-7.out\n"},
         {"an array: a failed task, a cancelled one, one that left no log",
          {{"task-1.vel", kPrecision + "\n" + kGridA + "\n"},
@@ -76,9 +76,8 @@ TEST(JobOutcome, TellsEachRequestOfAJobOrAnArrayFromItsLogs) {
           {"exit-1.txt", "0\n"}, {"exit-2.txt", "1\n"}, {"exit-3.txt", "cancelled\n"}, {"exit-4.txt", "0\n"}},
          "1 done [/o/a] | Project: /d/a projected to /o/a.\n"
          "2 failed [/o/b] | Project: GDAL says: cannot read block 3.\n"
-         "3 done [/o/c]\n"
-         "4 not run [/o/e]\n"
-         "failure: task 2: the engine ended with 1\n"
+         "3 unended [/o/c]\n"
+         "4 not run [/o/e] no log\n"
          "failure: task 3 was cancelled\n"
          "note: task 4 ended but left no log job-7_4.out\n"
          "log: job-7_1.out\nlog: job-7_2.out\nlog: job-7_3.out\n"},
@@ -92,7 +91,6 @@ TEST(JobOutcome, TellsEachRequestOfAJobOrAnArrayFromItsLogs) {
          "failure: the line \"LOCKMANAGER /o/a SET WRITE\" failed: LOCKMANAGER: unable to establish a WRITE lock on "
          "/o/a: held\n"
          "failure: the run stops at line 1: its lock was not set, so no line after it runs\n"
-         "failure: the engine ended with 1\n"
          "log: job-7.out\n"},
         {"matched by order and text: the same line twice, CR LF, a blank line, a shell's words between",
          {{"commands.vel", kGridA + "\r\n\r\n" + kGridA + "\r\n"},
@@ -101,16 +99,21 @@ TEST(JobOutcome, TellsEachRequestOfAJobOrAnArrayFromItsLogs) {
           {"exit-1.txt", "137\n"}},
          "1 done [/o/a] | Project: /d/a projected to /o/a.\n"
          "1 failed [/o/a] | Project: /o/a exists already.\n"
-         "failure: the engine ended with 137 (stopped by signal 9)\n"
+         "failure: the engine was stopped by signal 9 (exit status 137)\n"
          "log: job-7.out\n"},
-        {"a job that has not run yet", {{"commands.vel", kGridA + "\n"}}, "1 not run [/o/a]\n"},
+        {"a job that has not run yet", {{"commands.vel", kGridA + "\n"}}, "1 not run [/o/a] no log\n"},
+        {"a job that runs: its last line has not ended",
+         {{"commands.vel", kGridA + "\n" + kGridB + "\n"}, {"job-7.out", kGridA + "\n" + kDone + kGridB + "\n"}},
+         "1 done [/o/a] | Project: /d/a projected to /o/a.\n1 unended [/o/b]\nlog: job-7.out\n"},
+        {"an exit status the log does not explain",
+         {{"commands.vel", kGridA + "\n"}, {"job-7.out", kGridA + "\n" + kDone}, {"exit-1.txt", "3\n"}},
+         "1 done [/o/a] | Project: /d/a projected to /o/a.\nfailure: the engine ended with 3\nlog: job-7.out\n"},
         {"the engine could not open its command file",
          {{"task-1.vel", kGridA + "\n"}, {"task-2.vel", kGridB + "\n"},
           {"job-7_1.out", "vel: cannot open /nodes/see/task-1.vel\n"}, {"exit-1.txt", "1\n"}},
          "1 not run [/o/a]\n"
-         "2 not run [/o/b]\n"
+         "2 not run [/o/b] no log\n"
          "failure: task 1: cannot open /nodes/see/task-1.vel\n"
-         "failure: task 1: the engine ended with 1\n"
          "log: job-7_1.out\n"},
     };
     for (const auto& c : cases) {
