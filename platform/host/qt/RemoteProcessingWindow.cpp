@@ -9,18 +9,27 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QMenu>
+#include <QTime>
+
+#include "platform/host/qt/JobDetailsDialog.h"
+#include "platform/host/qt/JobWatch.h"
 #include "platform/host/qt/ServerConnectionDialog.h"
+#include "platform/remote/JobFolder.h"
+#include "platform/remote/JobOutcome.h"
 #include "platform/remote/ServerMessages.h"
 #include "platform/remote/ServerStatus.h"
 #include "platform/remote/SlurmRestApi.h"
+#include "platform/remote/qt/ServerWaitDialog.h"
 
 namespace zandrel {
 namespace {
 
-constexpr remote::HttpTimeouts kWindowTimeouts{5, 15};
+constexpr remote::HttpTimeouts kWindowTimeouts{5, 15, 15};
 
 QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -52,8 +61,22 @@ void SetRow(QTableWidget& table, int row, const QStringList& texts) {
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 QString StateOf(const remote::JobRow& row) {
+    if (row.asking && row.state.state.empty()) return QObject::tr("...");
     if (row.state.state.empty()) return QObject::tr("UNKNOWN");
     return Q(row.state.state);
+}
+
+// Why a job waits; why its state is not known; or, for an ended job, what
+// failed and the warnings it ended with.
+QString ReasonOf(const remote::JobRow& row) {
+    if (row.asking && row.state.state.empty()) return QObject::tr("asking the server...");
+    if (row.state.state.empty()) return Q(row.problem);
+    if (!row.failure.empty()) return Q(row.failure);
+    if (!row.warnings.empty()) {
+        return QObject::tr("ended with %n warning(s): %1", "", static_cast<int>(row.warnings.size()))
+            .arg(Q(row.warnings.front()));
+    }
+    return Q(row.state.reason);
 }
 
 QString TasksOf(const remote::JobRow& row) {
@@ -69,8 +92,9 @@ int SelectedRow(const QTableWidget& table) {
 }  // namespace
 
 RemoteProcessingWindow::RemoteProcessingWindow(registry::RegistryStore& store, const std::string& instanceKey,
-                                               QWidget* parent)
-    : QDialog(parent), http_(kWindowTimeouts), tool_(store, converter_, http_, instanceKey) {
+                                               JobWatch& jobs, CatalogShower showInCatalog, QWidget* parent)
+    : QDialog(parent), http_(kWindowTimeouts, &stop_), tool_(store, converter_, http_, instanceKey), watch_(jobs),
+      showInCatalog_(std::move(showInCatalog)) {
     setObjectName("frmRemoteProcessing");
     setWindowTitle(tr("Remote Processing"));
     schedule_ = new QCheckBox(tr("&Schedule jobs (ask when each job is to start)"), this);
@@ -95,7 +119,11 @@ RemoteProcessingWindow::RemoteProcessingWindow(registry::RegistryStore& store, c
     layout->addWidget(paths);
     layout->addWidget(close);
     ShowConnections();
-    resize(780, 560);
+    connect(&watch_, &JobWatch::RowsRead, this, &RemoteProcessingWindow::ShowJobs);
+    connect(&watch_, &JobWatch::RowAnswered, this, &RemoteProcessingWindow::ShowJob);
+    connect(&watch_, &JobWatch::QueryEnded, this, &RemoteProcessingWindow::ShowQueryState);
+    ShowJobs();
+    resize(820, 580);
 }
 
 QWidget* RemoteProcessingWindow::BuildConnections() {
@@ -127,17 +155,26 @@ QWidget* RemoteProcessingWindow::BuildJobs() {
     auto* group = new QGroupBox(tr("Jobs"), this);
     jobs_ = Table("tblJobs", {tr("Request ID"), tr("State"), tr("Reason"), tr("Tasks"), tr("Start"), tr("Server"),
                               tr("Title")}, group);
+    jobs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(jobs_, &QTableWidget::customContextMenuRequested, this, &RemoteProcessingWindow::ShowJobMenu);
+    connect(jobs_, &QTableWidget::cellDoubleClicked, this, [this] { ShowJobDetails(CurrentJob()); });
+    queryState_ = new QLabel(group);
+    queryState_->setObjectName("lblJobsAsked");
     auto* refresh = Button(tr("Re&fresh"), "cmdRefresh", group);
+    auto* details = Button(tr("&Details..."), "cmdJobDetails", group);
     auto* cancel = Button(tr("&Cancel Job"), "cmdCancelJob", group);
     connect(refresh, &QPushButton::clicked, this, &RemoteProcessingWindow::Refresh);
+    connect(details, &QPushButton::clicked, this, [this] { ShowJobDetails(CurrentJob()); });
     connect(cancel, &QPushButton::clicked, this, &RemoteProcessingWindow::CancelJob);
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(refresh);
-    buttons->addWidget(cancel);
+    for (QPushButton* button : {refresh, details, cancel}) buttons->addWidget(button);
     buttons->addStretch();
-    auto* layout = new QHBoxLayout(group);
-    layout->addWidget(jobs_, 1);
-    layout->addLayout(buttons);
+    auto* row = new QHBoxLayout;
+    row->addWidget(jobs_, 1);
+    row->addLayout(buttons);
+    auto* layout = new QVBoxLayout(group);
+    layout->addLayout(row);
+    layout->addWidget(queryState_);
     return group;
 }
 
@@ -189,6 +226,8 @@ void RemoteProcessingWindow::EditConnection(bool adding) {
         this);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     ShowConnections();
+    // The jobs of a connection whose address or token was wrong are asked again.
+    if (accepted) watch_.Refresh();
     if (accepted && Confirmed(tr("Test Connection"),
                               tr("The connection %1 is saved. Test it against its server now?").arg(Q(saved)))) {
         TestConnection(saved);
@@ -200,11 +239,13 @@ void RemoteProcessingWindow::EditConnection(bool adding) {
 void RemoteProcessingWindow::TestConnection(const std::string& name) {
     const remote::ServerConnection* connection = tool_.Settings().Find(name);
     if (connection == nullptr) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const remote::SlurmRestApi api(tool_.EndpointOf(*connection), http_);
-    remote::SlurmAnswer answer = api.Ready();
-    if (answer.status == remote::status::kAccepted) answer = api.Partition(connection->serverInstance);
-    QApplication::restoreOverrideCursor();
+    remote::SlurmAnswer answer;
+    WaitForServer(tr("Testing the connection %1 against its server...").arg(Q(connection->name)), [&] {
+        answer = api.Ready();
+        if (answer.status == remote::status::kAccepted) answer = api.Partition(connection->serverInstance);
+    });
+    if (answer.status == remote::status::kStopped) return;
     const QString title = tr("Test Connection");
     if (answer.status == remote::status::kAccepted) {
         QMessageBox::information(this, title,
@@ -236,33 +277,104 @@ void RemoteProcessingWindow::SelectConnection() {
 void RemoteProcessingWindow::Refresh() {
     tool_.Reload();
     ShowConnections();
-    RefreshJobs();
+    watch_.Refresh();
+    ShowQueryState();
 }
 
-void RemoteProcessingWindow::RefreshJobs() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto rows = tool_.Jobs();
-    QApplication::restoreOverrideCursor();
+void RemoteProcessingWindow::WaitForServer(const QString& what, const std::function<void()>& call) {
+    stop_ = false;
+    remote::ServerWaitDialog::Wait(this, what, stop_, call);
+}
+
+// Newest first; the job that was current stays current.
+void RemoteProcessingWindow::ShowJobs() {
+    const long current = CurrentJob();
+    const auto& rows = watch_.Rows();
     jobs_->setRowCount(static_cast<int>(rows.size()));
-    // Newest first.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto& row = rows[rows.size() - 1 - i];
-        SetRow(*jobs_, static_cast<int>(i),
-               {QString::number(row.record.requestId), StateOf(row),
-                Q(row.state.state.empty() ? row.problem : row.state.reason), TasksOf(row),
-                Q(row.record.executionTime), Q(row.record.connection), Q(row.record.title)});
+    for (std::size_t i = 0; i < rows.size(); ++i) ShowJob(static_cast<int>(i));
+    if (current != 0) SelectJob(current);
+    ShowQueryState();
+}
+
+void RemoteProcessingWindow::ShowJob(int index) {
+    const auto& rows = watch_.Rows();
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size()) return;
+    const auto& row = rows[static_cast<std::size_t>(index)];
+    const int tableRow = static_cast<int>(rows.size()) - 1 - index;
+    SetRow(*jobs_, tableRow,
+           {QString::number(row.record.requestId), StateOf(row), ReasonOf(row), TasksOf(row),
+            Q(row.record.executionTime), Q(row.record.connection), Q(row.record.title)});
+    QTableWidgetItem* state = jobs_->item(tableRow, 1);
+    if (!row.failure.empty() || row.state.state == "FAILED") {
+        state->setIcon(style()->standardIcon(QStyle::SP_MessageBoxCritical));
+    } else if (!row.warnings.empty()) {
+        state->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
     }
 }
 
-void RemoteProcessingWindow::CancelJob() {
+void RemoteProcessingWindow::ShowQueryState() {
+    queryState_->setText(watch_.Asking() ? tr("Asking the servers about the jobs...")
+                                         : tr("States as of %1; the list is asked again while a job waits or runs.")
+                                               .arg(QTime::currentTime().toString("HH:mm:ss")));
+}
+
+long RemoteProcessingWindow::CurrentJob() const {
     const int row = SelectedRow(*jobs_);
-    if (row < 0 || jobs_->item(row, 0) == nullptr) return;
-    const long id = jobs_->item(row, 0)->text().toLong();
+    return row >= 0 && jobs_->item(row, 0) ? jobs_->item(row, 0)->text().toLong() : 0;
+}
+
+bool RemoteProcessingWindow::SelectJob(long requestId) {
+    for (int row = 0; row < jobs_->rowCount(); ++row) {
+        if (jobs_->item(row, 0) != nullptr && jobs_->item(row, 0)->text().toLong() == requestId) {
+            jobs_->selectRow(row);
+            jobs_->scrollToItem(jobs_->item(row, 0));
+            return true;
+        }
+    }
+    return false;
+}
+
+void RemoteProcessingWindow::ShowJobMenu(const QPoint& position) {
+    const int row = jobs_->rowAt(position.y());
+    if (row < 0) return;
+    jobs_->selectRow(row);
+    QMenu menu(this);
+    menu.addAction(tr("&Details..."), this, [this] { ShowJobDetails(CurrentJob()); });
+    menu.addAction(tr("&Cancel Job"), this, &RemoteProcessingWindow::CancelJob);
+    menu.exec(jobs_->viewport()->mapToGlobal(position));
+}
+
+void RemoteProcessingWindow::ShowJobDetails(long requestId) {
+    const auto& rows = watch_.Rows();
+    const auto row = std::find_if(rows.rbegin(), rows.rend(),
+                                  [&](const remote::JobRow& r) { return r.record.requestId == requestId; });
+    if (row == rows.rend()) return;
+    const auto folder = remote::FindJobFolder(tool_.JobsFolder(), requestId);
+    if (folder.empty()) {
+        QMessageBox::information(this, tr("Job %1").arg(requestId),
+                                 tr("The folder of job %1 is not in the jobs folder %2 any more: there is nothing to "
+                                    "show of its outcome.")
+                                     .arg(requestId)
+                                     .arg(Q(tool_.JobsFolder().string())));
+        return;
+    }
+    const JobSummary summary{requestId, StateOf(*row).toStdString(), row->record.title, row->record.connection,
+                             row->record.executionTime};
+    JobDetailsDialog dialog(summary, remote::ReadJobOutcome(folder, requestId), showInCatalog_, this);
+    dialog.exec();
+}
+
+void RemoteProcessingWindow::CancelJob() {
+    const long id = CurrentJob();
+    if (id == 0) return;
     if (!Confirmed(tr("Cancel Job"), tr("Cancel the job of request ID# %1?").arg(id))) return;
     try {
         std::string reason;
-        const int status = tool_.CancelJob(id, reason);
-        if (status != remote::status::kAccepted) {
+        int status = remote::status::kStopped;
+        const remote::SlurmEndpoint server = tool_.EndpointOfJob(id);
+        WaitForServer(tr("Cancelling the job of request ID# %1...").arg(id),
+                      [&] { status = remote::RemoteProcessing::CancelJobAt(server, id, http_, reason); });
+        if (status != remote::status::kAccepted && status != remote::status::kStopped) {
             const auto [first, second] = remote::ServerErrorText(status);
             // A job found ended is the window's own finding, not the server's error.
             const QString title = status == remote::status::kJobEnded ? tr("Cancel Job") : tr("Geoprocessing server error");
@@ -271,7 +383,7 @@ void RemoteProcessingWindow::CancelJob() {
     } catch (const std::exception& e) {
         QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
     }
-    RefreshJobs();
+    watch_.Refresh();
 }
 
 }  // namespace zandrel

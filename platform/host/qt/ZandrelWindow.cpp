@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -20,6 +22,7 @@
 #include "platform/host/ToolTreePath.h"
 #include "platform/host/catalog/CatalogModel.h"
 #include "platform/host/qt/CatalogSelection.h"
+#include "platform/host/qt/JobWatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "platform/host/qt/RemoteProcessingWindow.h"
 #include "platform/host/qt/ZandrelHook.h"
@@ -65,8 +68,67 @@ ZandrelWindow::ZandrelWindow(ZandrelContext context, QWidget* parent)
     BuildMenus();
     location_ = new QLabel(this);
     statusBar()->addWidget(location_, 1);
+    BuildJobNotice();
     ShowLocation();
     resize(900, 560);
+}
+
+// The user's jobs are watched from the start, so that an end is told
+// whether or not the Remote Processing window is open.
+void ZandrelWindow::BuildJobNotice() {
+    jobNotice_ = new QPushButton(this);
+    jobNotice_->setObjectName("cmdJobNotice");
+    jobNotice_->setFlat(true);
+    jobNotice_->setCursor(Qt::PointingHandCursor);
+    jobNotice_->hide();
+    statusBar()->addPermanentWidget(jobNotice_);
+    connect(jobNotice_, &QPushButton::clicked, this, &ZandrelWindow::OpenNoticedJob);
+    jobs_ = new JobWatch(context_.store, this);
+    connect(jobs_, &JobWatch::JobEnded, this, &ZandrelWindow::TellJobEnded);
+    QTimer::singleShot(0, jobs_, &JobWatch::Start);
+}
+
+void ZandrelWindow::TellJobEnded(const remote::JobRow& row) {
+    const QString id = QString::number(row.record.requestId);
+    const QString title = FromUtf8(row.record.title);
+    QString text;
+    QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
+    if (row.state.state == "COMPLETED" && row.failure.empty()) {
+        text = row.warnings.empty() ? tr("Job %1 (%2) completed.").arg(id, title)
+                                    : tr("Job %1 (%2) completed with warnings.").arg(id, title);
+        if (!row.warnings.empty()) icon = QStyle::SP_MessageBoxWarning;
+    } else if (row.state.state == "CANCELLED") {
+        text = tr("Job %1 (%2) was cancelled.").arg(id, title);
+        icon = QStyle::SP_MessageBoxWarning;
+    } else {
+        text = tr("Job %1 (%2) failed.").arg(id, title);
+        icon = QStyle::SP_MessageBoxCritical;
+    }
+    noticedJob_ = row.record.requestId;
+    jobNotice_->setText(text + " " + tr("Click to open it."));
+    jobNotice_->setToolTip(tr("Opens job %1 in the Remote Processing window").arg(id));
+    jobNotice_->setIcon(style()->standardIcon(icon));
+    jobNotice_->show();
+    QApplication::alert(this);
+}
+
+void ZandrelWindow::OpenNoticedJob() {
+    jobNotice_->hide();
+    RemoteProcessingWindow& window = OpenRemoteProcessing();
+    window.SelectJob(noticedJob_);
+    window.ShowJobDetails(noticedJob_);
+}
+
+// A new output may not be in the catalog yet: it is read again first.
+bool ZandrelWindow::ShowInCatalog(const std::string& path) {
+    const QString shown = FromUtf8(path);
+    if (!SelectPath(shown)) {
+        RefreshCatalog();
+        if (!SelectPath(shown)) return false;
+    }
+    raise();
+    activateWindow();
+    return true;
 }
 
 ZandrelWindow::~ZandrelWindow() = default;
@@ -256,7 +318,9 @@ bool ZandrelWindow::RunToolNamed(const QString& name) {
 
 RemoteProcessingWindow& ZandrelWindow::OpenRemoteProcessing() {
     if (remoteProcessing_ == nullptr) {
-        remoteProcessing_ = new RemoteProcessingWindow(context_.store, context_.instance.Key(), this);
+        remoteProcessing_ = new RemoteProcessingWindow(
+            context_.store, context_.instance.Key(), *jobs_,
+            [this](const std::string& path) { return ShowInCatalog(path); }, this);
         remoteProcessing_->setWindowFlag(Qt::Window);
     }
     remoteProcessing_->show();

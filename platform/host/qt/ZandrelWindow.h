@@ -16,6 +16,7 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QLabel;
+class QPushButton;
 
 namespace zandrel::registry {
 class RegistryStore;
@@ -23,8 +24,13 @@ class RegistryStore;
 
 namespace zandrel {
 
+namespace remote {
+struct JobRow;
+}
+
 class CatalogModel;
 class CatalogSelection;
+class JobWatch;
 class RemoteProcessingWindow;
 class HostInstance;
 class ZandrelHook;
@@ -62,6 +68,10 @@ public:
     bool RunToolNamed(const QString& name);
     // Tools > Remote Processing: the host's window for it, shown and in front.
     RemoteProcessingWindow& OpenRemoteProcessing();
+    // The watch over the user's remote jobs, and the notice in the status bar
+    // of the last one that ended (hidden while there is none).
+    JobWatch& Jobs() { return *jobs_; }
+    QPushButton& JobNotice() { return *jobNotice_; }
 
 protected:
     // Closing the toolbox ends the host and the tool windows with it.
@@ -79,12 +89,16 @@ private:
     void BuildCatalog();
     void BuildToolTree();
     void BuildMenus();
+    void BuildJobNotice();
     QTreeWidgetItem* FolderItem(const std::vector<std::string>& folders);
     void ShowCatalogMenu(const QPoint& position);
     void ShowLocation();
     void RefreshCatalog();
     void SetPreferences(const HostPreferences& preferences);
     void ReportToolFailure(const HostedTool& tool, const std::exception& error);
+    void TellJobEnded(const remote::JobRow& row);
+    void OpenNoticedJob();
+    bool ShowInCatalog(const std::string& path);
     HostedTool* ToolOfItem(QTreeWidgetItem* item);
 
     ZandrelContext context_;
@@ -94,6 +108,9 @@ private:
     QLabel* location_ = nullptr;
     std::unique_ptr<CatalogSelection> selection_;
     std::unique_ptr<ZandrelHook> hook_;
+    JobWatch* jobs_ = nullptr;
+    QPushButton* jobNotice_ = nullptr;
+    long noticedJob_ = 0;
     RemoteProcessingWindow* remoteProcessing_ = nullptr;
 };
 

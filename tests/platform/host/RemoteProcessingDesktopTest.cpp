@@ -18,8 +18,11 @@
 #include <QTimer>
 
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <regex>
+#include <set>
 
 #include "platform/components/ComponentIds.h"
 #include "platform/components/ComponentLibraryFile.h"
@@ -28,14 +31,17 @@
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
+#include "platform/host/qt/JobWatch.h"
 #include "platform/host/qt/RemoteProcessingWindow.h"
 #include "platform/host/qt/ZandrelWindow.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "platform/remote/PasswordConverter.h"
+#include "platform/remote/SlurmServerJob.h"
 #include "tests/support/GdalReadBack.h"
 #include "tests/support/LocalCluster.h"
 #include "tests/support/QtWaits.h"
 #include "tests/support/RemoteTestSetup.h"
+#include "tests/support/StubHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace zandrel {
@@ -133,6 +139,41 @@ long RequestIdIn(const std::vector<std::string>& texts) {
     return 0;
 }
 
+// Counts the turns of the window thread's event loop, by a timer of 20 ms,
+// and the longest time between two of them.
+class EventLoopTurns {
+public:
+    EventLoopTurns() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (count > 0) longestMs = std::max(longestMs, since_.elapsed());
+            since_.start();
+            ++count;
+        });
+        timer_.start();
+    }
+    int count = 0;
+    qint64 longestMs = 0;
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+// The text of a column of the job's row in the job list; empty when the list has no such row.
+QString JobCell(const QTableWidget& jobs, long id, int column) {
+    for (int row = 0; row < jobs.rowCount(); ++row) {
+        if (jobs.item(row, 0) != nullptr && jobs.item(row, 0)->text().toLong() == id && jobs.item(row, column)) {
+            return jobs.item(row, column)->text();
+        }
+    }
+    return {};
+}
+
+void AppendToHistory(const fs::path& documents, const std::string& lines) {
+    std::ofstream(documents / "DorvixJobs.zdr", std::ios::app | std::ios::binary) << lines;
+}
+
 QDialog* ToolDialog() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == "frmQuarnet" && widget->isVisible()) return qobject_cast<QDialog*>(widget);
@@ -195,6 +236,12 @@ protected:
         QTest::keyClicks(edit, QString::fromStdString(text));
         QTest::keyClick(edit, Qt::Key_Tab);
     }
+    std::set<fs::path> JobFolders() const {
+        std::set<fs::path> folders;
+        std::error_code ec;
+        for (const auto& folder : fs::directory_iterator(setup_.documents / "DorvixJobs", ec)) folders.insert(folder.path());
+        return folders;
+    }
     static void PressOk(QDialog& dialog) {
         QTest::mouseClick(dialog.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     }
@@ -250,7 +297,8 @@ TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWind
     auto* jobs = remote.findChild<QTableWidget*>("tblJobs");
     ASSERT_GE(jobs->rowCount(), 1);
     EXPECT_EQ(jobs->item(0, 0)->text().toLong(), id) << "the newest first";
-    EXPECT_EQ(jobs->item(0, 1)->text(), "PENDING");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobs->item(0, 1)->text() == "PENDING"; }, 20000))
+        << jobs->item(0, 1)->text().toStdString();
     EXPECT_EQ(jobs->item(0, 2)->text(), "BeginTime");
     EXPECT_EQ(jobs->item(0, 6)->toolTip(), jobs->item(0, 6)->text()) << "a cut-off title is read whole in its tool tip";
 
@@ -266,7 +314,8 @@ TEST_F(RemoteProcessingDesktopTest, AScheduledJobWaitsAndTheRemoteProcessingWind
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdCancelJob"), Qt::LeftButton);
     EXPECT_EQ(LocalCluster::Get().WaitForEnd(id), "CANCELLED");
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdRefresh"), Qt::LeftButton);
-    EXPECT_EQ(jobs->item(0, 1)->text(), "CANCELLED");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobs->item(0, 1)->text() == "CANCELLED"; }, 20000))
+        << jobs->item(0, 1)->text().toStdString();
 
     // Once more: the window itself finds the job ended, and says so as its own finding.
     const std::size_t before = answerer_.texts.size();
@@ -367,6 +416,142 @@ TEST_F(RemoteProcessingDesktopTest, TheWindowEditsConnectionsAndSwitches) {
     QTest::mouseClick(remote.findChild<QPushButton*>("cmdRemove"), Qt::LeftButton);
     EXPECT_EQ(rowOf("hpc"), -1);
     EXPECT_EQ(connections->rowCount(), 1);
+}
+
+// A server that takes the connection and never answers holds no window:
+// the Remote Processing window opens with its rows from the job history
+// while the server holds the first question, the host's event loop goes on
+// turning, and the server's three jobs cost one wait, not three.
+TEST_F(RemoteProcessingDesktopTest, ASilentServerNeverHoldsTheWindows) {
+    StubHttpServer silent;
+    silent.AnswerAs(StubBody::Silent);
+    setup_.tool.AddConnection({"mute", silent.Url(), "", "ana", ""}, "a.b.c");
+    AppendToHistory(setup_.documents, "900001,Mute 1,1/3/2027 6:00:00 PM,Scheduled,mute\r\n"
+                                      "900002,Mute 2,1/3/2027 6:01:00 PM,Scheduled,mute\r\n"
+                                      "900003,Mute 3,1/3/2027 6:02:00 PM,Scheduled,mute\r\n");
+    window_->Jobs().SetTimeouts({5, 30, 3});
+    EventLoopTurns turns;
+    RemoteProcessingWindow& remote = window_->OpenRemoteProcessing();
+    auto* jobs = remote.findChild<QTableWidget*>("tblJobs");
+    EXPECT_EQ(JobCell(*jobs, 900003, 6), "Mute 3") << "the rows are there at once";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.Received().empty(); }, 10000));
+    const int before = turns.count;
+    QTest::qWait(1000);
+    EXPECT_EQ(JobCell(*jobs, 900003, 2), "asking the server...");
+    EXPECT_GT(turns.count - before, 10) << "the window's thread turned while the server was silent";
+    std::cout << "longest time between two turns of the event loop while the server was silent: " << turns.longestMs
+              << " ms\n";
+    RecordProperty("longest_turn_ms", static_cast<int>(turns.longestMs));
+
+    const auto silentFor = [&](long id) { return JobCell(*jobs, id, 2).contains("took too long"); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return silentFor(900001) && silentFor(900002) && silentFor(900003); }, 30000))
+        << JobCell(*jobs, 900001, 2).toStdString();
+    EXPECT_EQ(silent.Received().size(), 1u) << "one wait for the server, not one per job";
+    EXPECT_EQ(JobCell(*jobs, 900001, 1), "UNKNOWN");
+    setup_.tool.RemoveConnection("mute");
+}
+
+// A submission to a silent server waits in a window of its own, with the
+// host's loop turning; stopping the wait says that the job was not sent and
+// keeps the tool's dialog open, its folder gone and the history unchanged.
+TEST_F(RemoteProcessingDesktopTest, ASubmissionWaitsInAWindowThatStopsTheWait) {
+    StubHttpServer silent;
+    silent.AnswerAs(StubBody::Silent);
+    setup_.tool.AddConnection({"mute", silent.Url(), "", "ana", ""}, "a.b.c");
+    setup_.tool.SelectServer("mute");
+    setup_.ProcessRemotely(true, false);
+    const std::string history = setup_.History();
+    const std::set<fs::path> folders = JobFolders();
+    QDialog& dialog = OpenToolFor("muted");
+    EventLoopTurns turns;
+    int turnsWhileWaiting = 0;
+    QString waitingText;
+    answerer_.Then([&](QWidget& wait) {
+        EXPECT_EQ(wait.objectName(), "frmServerWait");
+        const int before = turns.count;
+        QTest::qWait(500);
+        turnsWhileWaiting = turns.count - before;
+        waitingText = wait.findChild<QLabel*>("lblWaiting")->text();
+        QTest::mouseClick(wait.findChild<QPushButton*>("cmdStopWaiting"), Qt::LeftButton);
+    });
+    PressOk(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return AnyTextHas(answerer_.texts, "The wait for the server was stopped"); }, 30000))
+        << (answerer_.texts.empty() ? "" : answerer_.texts.back());
+    EXPECT_EQ(waitingText.toStdString(), "Sending the job to the server " + silent.Url() + "...");
+    EXPECT_GT(turnsWhileWaiting, 5);
+    EXPECT_EQ(answerer_.titles.back(), "Remote processing");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ToolDialog() == &dialog; })) << "the dialog stays open";
+    EXPECT_EQ(setup_.History(), history);
+    EXPECT_EQ(JobFolders(), folders) << "the job's folder is removed";
+    setup_.tool.SelectServer("local");
+    setup_.tool.RemoveConnection("mute");
+}
+
+// Jobs that end while the host runs are told in its status bar without a
+// refresh; the one that failed names its failing request and the engine's
+// words, the one with a warning is flagged; the notice opens the job.
+TEST_F(RemoteProcessingDesktopTest, JobsThatEndAreToldAndTheirOutcomeShows) {
+    window_->Jobs().SetInterval(300);
+    const fs::path workspace = setup_.workspace / "covers";
+    fs::create_directories(workspace);
+    fs::copy(fs::path(QUARNET_FIXTURES_DIR) / "testdata" / "cov_polygons", workspace, fs::copy_options::recursive);
+    const fs::path toNad83 = setup_.workspace / "to_nad83.prj";
+    std::ofstream(toNad83) << "INPUT\nPROJECTION UTM\nZONE 13\nDATUM NAD27\nSPHEROID CLARKE1866\nUNITS METERS\n"
+                              "PARAMETERS\nOUTPUT\nPROJECTION GEOGRAPHIC\nDATUM NAD83\nSPHEROID GRS80\nUNITS DD\n"
+                              "PARAMETERS\nEND\n";
+    remote::ServerJobSetup jobSetup;
+    jobSetup.jobsFolder = setup_.documents / "DorvixJobs";
+    jobSetup.engineProgram = std::string(QUARNET_BIN_DIR) + "/vel";
+    const auto submit = [&](const std::vector<std::string>& requests, const std::string& title) {
+        remote::SlurmServerJob job(jobSetup);
+        job.SetServerName(LocalCluster::Get().Url());
+        job.SetServerInstance(LocalCluster::Get().Partition());
+        job.SetUserLogin(LocalCluster::Get().User());
+        job.SetUserPassword(LocalCluster::Get().Token());
+        long id = 0;
+        std::string at;
+        EXPECT_EQ(job.SubmitJob(id, requests, at, title), 0) << job.ServerReason();
+        AppendToHistory(setup_.documents, std::to_string(id) + "," + title + ",1/3/2027 7:00:00 PM,Scheduled,local\r\n");
+        return id;
+    };
+    const auto request = [&](const char* input, const char* output) {
+        return "Project Cover " + (workspace / input).string() + " " + (workspace / output).string() + " " +
+               toNad83.string();
+    };
+    const std::string failing = request("nosuch", "never");
+    QPushButton& notice = window_->JobNotice();
+    const auto toldOf = [&](long id) {
+        return QTest::qWaitFor([&] { return notice.isVisible() && notice.text().contains(QString::number(id)); }, 60000);
+    };
+    const long withWarning = submit({request("polys", "nad83")}, "Warned");
+    ASSERT_TRUE(toldOf(withWarning)) << notice.text().toStdString();
+    EXPECT_EQ(notice.text(), QString("Job %1 (Warned) completed with warnings. Click to open it.").arg(withWarning));
+    const long failed = submit({request("polys", "nad83b"), failing}, "Broken");
+    ASSERT_TRUE(toldOf(failed)) << notice.text().toStdString();
+    EXPECT_EQ(notice.text(), QString("Job %1 (Broken) failed. Click to open it.").arg(failed));
+
+    RemoteProcessingWindow& remote = window_->OpenRemoteProcessing();
+    auto* jobs = remote.findChild<QTableWidget*>("tblJobs");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return JobCell(*jobs, withWarning, 1) == "COMPLETED"; }, 60000));
+    EXPECT_TRUE(JobCell(*jobs, withWarning, 2).startsWith("ended with 1 warning(s): Warning: "))
+        << JobCell(*jobs, withWarning, 2).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return JobCell(*jobs, failed, 1) == "FAILED"; }, 60000));
+    EXPECT_TRUE(JobCell(*jobs, failed, 2).startsWith(QString::fromStdString(failing + ": ")))
+        << JobCell(*jobs, failed, 2).toStdString();
+    EXPECT_TRUE(JobCell(*jobs, failed, 2).contains("nosuch")) << JobCell(*jobs, failed, 2).toStdString();
+
+    // The notice opens the failed job's outcome, the failing request chosen.
+    QString shownMessages;
+    answerer_.Then([&](QWidget& details) {
+        EXPECT_EQ(details.objectName(), "frmJobDetails");
+        if (auto* messages = details.findChild<QWidget*>("txtMessages")) shownMessages = messages->property("plainText").toString();
+        qobject_cast<QDialog*>(&details)->reject();
+    });
+    remote.close();
+    QTest::mouseClick(&notice, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shownMessages.isEmpty(); }, 10000));
+    EXPECT_TRUE(shownMessages.contains("nosuch")) << shownMessages.toStdString();
+    EXPECT_FALSE(notice.isVisible());
 }
 
 }  // namespace
