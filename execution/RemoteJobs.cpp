@@ -137,7 +137,8 @@ void RemoteJobs::ShowServerError(int status, const std::string& reason, bool ref
     box.title = ownDoing ? "Remote processing" : "Geoprocessing server error";
     box.text = first + kMessageLineBreak + second;
     const bool serversWords = !refusedHere && !NoAnswerCame(status);
-    if (!reason.empty()) box.text += std::string(kMessageLineBreak) + (serversWords ? "The server says: " : "") + reason;
+    // The user stopped the wait themselves: the client's account of it adds nothing.
+    if (!reason.empty() && status != zandrel::remote::status::kStopped) box.text += std::string(kMessageLineBreak) + (serversWords ? "The server says: " : "") + reason;
     boxes_.Show(box);
 }
 

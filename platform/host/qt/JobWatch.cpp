@@ -96,22 +96,44 @@ void JobWatch::StartQuery() {
     std::error_code ec;
     historyTime_ = std::filesystem::last_write_time(history_, ec);
     historySize_ = ec ? 0 : std::filesystem::file_size(history_, ec);
-    rows_ = remote::JobStateQuery(sources, unused).Rows();
-    for (auto& row : rows_) ApplyKnownOutcome(row);
-    if (firstRead_) {
-        for (const auto& row : rows_) atStart_.insert(row.record.requestId);
-        firstRead_ = false;
-    }
-    for (const auto& row : rows_) NoteSighting(row);
-    emit RowsRead();
+    ReadRows(sources);
     const unsigned generation = ++generation_;
     const bool anyToAsk = std::any_of(rows_.begin(), rows_.end(), [](const remote::JobRow& r) {
         return r.asking || (Ended(r) && !r.outcomeRead);
     });
     if (!anyToAsk) {
+        emit RowsRead();
         EndQuery(generation);
         return;
     }
+    StartAsking(generation, std::move(sources));
+    emit RowsRead();
+}
+
+// A row asked again shows what was last had of it until its answer comes,
+// so that a list asked at an interval does not blink.
+void JobWatch::ReadRows(const remote::JobListSources& sources) {
+    std::map<long, remote::JobRow> previous;
+    for (const auto& row : rows_) {
+        if (!row.asking) previous[row.record.requestId] = row;
+    }
+    const remote::HttpClient unused;
+    rows_ = remote::JobStateQuery(sources, unused).Rows();
+    for (auto& row : rows_) {
+        ApplyKnownOutcome(row);
+        const auto last = previous.find(row.record.requestId);
+        if (!row.asking || last == previous.end()) continue;
+        row.state = last->second.state;
+        row.problem = last->second.problem;
+    }
+    if (firstRead_) {
+        for (const auto& row : rows_) atStart_.insert(row.record.requestId);
+        firstRead_ = false;
+    }
+    for (const auto& row : rows_) NoteSighting(row);
+}
+
+void JobWatch::StartAsking(unsigned generation, remote::JobListSources sources) {
     stop_ = false;
     worker_ = std::thread([this, rows = rows_, generation, sources = std::move(sources), timeouts = timeouts_]() mutable {
         const remote::HttpClient http(timeouts, &stop_);
@@ -131,11 +153,13 @@ void JobWatch::StartQuery() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i].asking && Ended(rows[i]) && !rows[i].outcomeRead) kept.push_back(i);
         }
-        asking.Ask(rows, settle);
+        // The jobs' folders are near and the servers may be slow: the ends
+        // kept are told in full before any server is asked.
         for (std::size_t index : kept) {
             if (stop_) break;
             settle(index);
         }
+        asking.Ask(rows, settle);
         QMetaObject::invokeMethod(this, [this, generation] { EndQuery(generation); }, Qt::QueuedConnection);
     });
 }

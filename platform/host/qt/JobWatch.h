@@ -59,6 +59,8 @@ signals:
 private:
     void Tick();
     void StartQuery();
+    void ReadRows(const remote::JobListSources& sources);
+    void StartAsking(unsigned generation, remote::JobListSources sources);
     void TakeAnswer(unsigned generation, std::size_t index, const remote::JobRow& row);
     void EndQuery(unsigned generation);
     void NoteSighting(const remote::JobRow& row);

@@ -46,6 +46,9 @@ QTableWidget* Table(const char* name, const QStringList& headers, QWidget* paren
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
+    // One line a row: a long text is cut off, and read whole in its tool tip.
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
     return table;
 }
 
@@ -60,8 +63,13 @@ void SetRow(QTableWidget& table, int row, const QStringList& texts) {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// Never answered yet: a row asked again shows its last answer meanwhile.
+bool AwaitingFirstAnswer(const remote::JobRow& row) {
+    return row.asking && row.state.state.empty() && row.problem.empty();
+}
+
 QString StateOf(const remote::JobRow& row) {
-    if (row.asking && row.state.state.empty()) return QObject::tr("...");
+    if (AwaitingFirstAnswer(row)) return QObject::tr("...");
     if (row.state.state.empty()) return QObject::tr("UNKNOWN");
     return Q(row.state.state);
 }
@@ -69,7 +77,7 @@ QString StateOf(const remote::JobRow& row) {
 // Why a job waits; why its state is not known; or, for an ended job, what
 // failed and the warnings it ended with.
 QString ReasonOf(const remote::JobRow& row) {
-    if (row.asking && row.state.state.empty()) return QObject::tr("asking the server...");
+    if (AwaitingFirstAnswer(row)) return QObject::tr("asking the server...");
     if (row.state.state.empty()) return Q(row.problem);
     if (!row.failure.empty()) return Q(row.failure);
     if (!row.warnings.empty()) {
@@ -123,12 +131,16 @@ RemoteProcessingWindow::RemoteProcessingWindow(registry::RegistryStore& store, c
     connect(&watch_, &JobWatch::RowAnswered, this, &RemoteProcessingWindow::ShowJob);
     connect(&watch_, &JobWatch::QueryEnded, this, &RemoteProcessingWindow::ShowQueryState);
     ShowJobs();
-    resize(820, 580);
+    resize(960, 640);
 }
 
 QWidget* RemoteProcessingWindow::BuildConnections() {
     auto* group = new QGroupBox(tr("Server connections"), this);
     connections_ = Table("tblConnections", {tr("Name"), tr("Server"), tr("Partition"), tr("User")}, group);
+    // A few connections at most: the room goes to the jobs.
+    connections_->setMaximumHeight(connections_->horizontalHeader()->sizeHint().height() +
+                                   4 * connections_->verticalHeader()->defaultSectionSize() + 4);
+    connections_->setColumnWidth(1, 260);
     selected_ = new QLabel(group);
     selected_->setObjectName("lblSelectedServer");
     auto* add = Button(tr("&Add..."), "cmdAdd", group);
@@ -155,6 +167,12 @@ QWidget* RemoteProcessingWindow::BuildJobs() {
     auto* group = new QGroupBox(tr("Jobs"), this);
     jobs_ = Table("tblJobs", {tr("Request ID"), tr("State"), tr("Reason"), tr("Tasks"), tr("Start"), tr("Server"),
                               tr("Title")}, group);
+    QHeaderView* header = jobs_->horizontalHeader();
+    for (const int column : {0, 1, 3, 4}) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    jobs_->setColumnWidth(5, 90);
+    jobs_->setColumnWidth(6, 140);
     jobs_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(jobs_, &QTableWidget::customContextMenuRequested, this, &RemoteProcessingWindow::ShowJobMenu);
     connect(jobs_, &QTableWidget::cellDoubleClicked, this, [this] { ShowJobDetails(CurrentJob()); });
@@ -360,8 +378,27 @@ void RemoteProcessingWindow::ShowJobDetails(long requestId) {
     }
     const JobSummary summary{requestId, StateOf(*row).toStdString(), row->record.title, row->record.connection,
                              row->record.executionTime};
-    JobDetailsDialog dialog(summary, remote::ReadJobOutcome(folder, requestId), showInCatalog_, this);
+    // Shown in the catalog, an output is what the user goes on with: the
+    // windows over the catalog make way.
+    bool shownInCatalog = false;
+    JobDetailsDialog* details = nullptr;
+    JobDetailsDialog dialog(
+        summary, remote::ReadJobOutcome(folder, requestId),
+        [&](const std::string& path) {
+            if (!showInCatalog_(path)) return false;
+            shownInCatalog = true;
+            if (details != nullptr) details->accept();
+            return true;
+        },
+        this);
+    details = &dialog;
     dialog.exec();
+    if (!shownInCatalog) return;
+    close();
+    if (QWidget* host = parentWidget()) {
+        host->raise();
+        host->activateWindow();
+    }
 }
 
 void RemoteProcessingWindow::CancelJob() {

@@ -22,6 +22,8 @@ ServerWaitDialog::ServerWaitDialog(QWidget* parent, const QString& text, std::at
     setObjectName("frmServerWait");
     setWindowTitle(tr("Waiting for the Server"));
     setWindowModality(Qt::ApplicationModal);
+    // A small message window: nothing to minimise or enlarge.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     text_ = new QLabel(text, this);
     text_->setObjectName("lblWaiting");
     text_->setWordWrap(true);
