@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <deque>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
+#include "platform/host/catalog/CatalogModel.h"
 #include "platform/host/qt/JobWatch.h"
 #include "platform/host/qt/RemoteProcessingWindow.h"
 #include "platform/host/qt/ZandrelWindow.h"
@@ -552,6 +554,17 @@ TEST_F(RemoteProcessingDesktopTest, JobsThatEndAreToldAndTheirOutcomeShows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shownMessages.isEmpty(); }, 10000));
     EXPECT_TRUE(shownMessages.contains("nosuch")) << shownMessages.toStdString();
     EXPECT_FALSE(notice.isVisible());
+
+    // Show in Catalog finds the new output in the host's catalog, and the
+    // windows over it make way.
+    RemoteProcessingWindow& again = window_->OpenRemoteProcessing();
+    answerer_.Then([](QWidget& details) {
+        QTest::mouseClick(details.findChild<QPushButton*>("cmdShowInCatalog"), Qt::LeftButton);
+    });
+    again.ShowJobDetails(withWarning);
+    EXPECT_EQ(window_->Catalog().PathOf(window_->CatalogView().currentIndex()).toStdString(),
+              (workspace / "nad83").string());
+    EXPECT_FALSE(again.isVisible());
 }
 
 }  // namespace
