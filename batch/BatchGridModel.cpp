@@ -4,29 +4,15 @@
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridObserver.h"
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/TextSplit.h"
 #include "projection/TextHelpers.h"
 
 namespace quarnet {
 
-namespace {
 
-// The lock flags of the columns, CR LF separated: R for READ, W for WRITE.
-std::string LockFlagsOfFields() {
-    std::string flags;
-    for (const RequestField& field : kRequestFields) {
-        if (field.column != RequestColumn::Type) flags += "\r\n";
-        if (field.lock == ColumnLock::Read) flags += "R";
-        if (field.lock == ColumnLock::Write) flags += "W";
-    }
-    return flags;
-}
-
-}  // namespace
-
-BatchGridModel::BatchGridModel() : toolName_("Project"), colLocks_(LockFlagsOfFields()) {
+BatchGridModel::BatchGridModel() : toolName_("Project"), colLocks_(ColumnLockFlags()) {
     for (const RequestField& field : kRequestFields) {
         const auto index = static_cast<std::size_t>(Number(field.column) - 1);
         captions_.push_back(field.caption);

@@ -58,14 +58,15 @@
 #include <utility>
 #include <vector>
 
-#include "batch/RequestFields.h"
+#include "execution/FailedRowView.h"
+#include "request/RequestFields.h"
 
 namespace quarnet {
 
 class BatchGridListener;
 class BatchGridObserver;
 
-class BatchGridModel {
+class BatchGridModel final : public FailedRowView {
 public:
     static constexpr int kColumns = kRequestColumnCount;
     using Row = std::array<std::string, kColumns>;
@@ -76,6 +77,8 @@ public:
 
     // Design settings.
     int ColCount() const { return kColumns; }
+    // The rows, without the new row.
+    const std::vector<Row>& Rows() const { return rows_; }
     const std::string& ColLocks() const { return colLocks_; }
     void SetColLocks(std::string locks) { colLocks_ = std::move(locks); }
     // Captions separated by CR LF.
@@ -123,6 +126,8 @@ public:
     // Marks.
     void HighLightCells(int column1, int row1, int column2, int row2);
     void HighLightRow(int row);
+    // A failed batch's last failed request: its row is highlighted.
+    void ShowFailedRow(int row) override { HighLightRow(row); }
     bool IsHighlighted(int column, int row) const { return highlighted_.count({column, row}) != 0; }
     void ClearHighlights();
 

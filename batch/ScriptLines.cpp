@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "batch/BatchGridModel.h"
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "common/TextSplit.h"
 
 namespace quarnet {

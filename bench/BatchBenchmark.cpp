@@ -19,9 +19,9 @@
 #include "common/NumberService.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
-#include "dialog/ProjectRun.h"
+#include "request/ProjectRun.h"
 #include "dialog/QuarnetDialog.h"
-#include "dialog/RequestFinishing.h"
+#include "request/RequestFinishing.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "execution/ErrorReporter.h"
 #include "execution/OutputView.h"
@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     const auto running = Clock::now();
     const ProjectRunResult run = RunProject({RunServices{boxes, progress, results, settings, registry, numbers, nullptr,
                                                          nullptr, nullptr, work.string()},
-                                             engine, messages, dialog.Grid(), *requests});
+                                             engine, messages, {dialog.Grid().Rows().begin(), dialog.Grid().Rows().end()},
+                                             &dialog.Grid(), *requests});
     const double runMs = MillisecondsSince(running);
     const double perRequest = (runMs - engine.engineMilliseconds) / static_cast<double>(requests->size());
     std::printf("the runner on top of the engine: %.3f ms per request (%zu requests, %.0f ms in all, %.0f ms in the "

@@ -7,7 +7,6 @@
 #include <map>
 #include <optional>
 
-#include "batch/BatchGridModel.h"
 #include "batch/BatchScriptReader.h"
 #include "batch/ScriptLines.h"
 #include "cli/BundledEngine.h"
@@ -21,9 +20,10 @@
 #include "common/ResourceLibrary.h"
 #include "datasets/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
-#include "dialog/ProjectRun.h"
-#include "dialog/RequestFinishing.h"
-#include "dialog/RequestRowCheck.h"
+#include "request/ProjectRun.h"
+#include "request/RequestFinishing.h"
+#include "request/RequestCheck.h"
+#include "request/RequestForming.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
@@ -72,44 +72,45 @@ bool ParseOptions(const std::vector<std::string>& args, std::map<std::string, st
     return true;
 }
 
-// One row as the dialog's fields would fill it, a value a cell: whatever an
-// argument holds stays in its own cell. Unset options stay empty.
-BatchGridModel::Texts RowFromOptions(const std::map<std::string, std::string>& options) {
-    BatchGridModel::Texts row;
+// One request as the dialog's fields would fill it, a value a field:
+// whatever an argument holds stays in its own value. Unset options stay empty.
+RequestValues RequestFromOptions(const std::map<std::string, std::string>& options) {
+    RequestValues values;
+    std::size_t at = 0;
     for (const char* name : {"--type", "--in", "--out", "--prj", "--method", "--cellsize", "--x", "--y"}) {
         const auto found = options.find(name);
-        row.push_back(found == options.end() ? std::string() : found->second);
+        values[at++] = found == options.end() ? std::string() : found->second;
     }
-    return row;
+    return values;
 }
 
-// A script's request line becomes a grid row; a value left out ("#") an empty cell.
-bool AddScriptLine(BatchGridModel& grid, const std::string& line) {
-    const auto values = RowValuesOfScriptLine(line);
-    if (!values) return false;
-    BatchGridModel::Texts row;
-    for (const auto& value : *values) row.push_back(value == "#" ? "" : value);
-    grid.AddRowValues(row);
+// A script's request line becomes a request; a value left out ("#") an empty one.
+bool AddScriptLine(std::vector<RequestValues>& requests, const std::string& line) {
+    const auto words = RowValuesOfScriptLine(line);
+    if (!words) return false;
+    RequestValues values;
+    for (std::size_t i = 0; i < words->size() && i < values.size(); ++i) values[i] = (*words)[i] == "#" ? "" : (*words)[i];
+    requests.push_back(values);
     return true;
 }
 
-// Type, input, output and projection file, in every row.
-bool HasEveryRequiredValue(const BatchGridModel& grid) {
-    if (grid.GetLastRow() < 2) return false;
-    for (int row = 1; row < grid.GetLastRow(); ++row) {
-        for (int column = 1; column <= grid.ColCount(); ++column) {
-            if (grid.ColRequired(column) && grid.GetCellValue(column, row).empty()) return false;
+// Type, input, output and projection file, in every request.
+bool HasEveryRequiredValue(const std::vector<RequestValues>& requests) {
+    if (requests.empty()) return false;
+    for (const auto& values : requests) {
+        for (const RequestField& field : kRequestFields) {
+            if (field.required && ValueOf(values, field.column).empty()) return false;
         }
     }
     return true;
 }
 
 // Every request passes the dialog's checks before any of them runs.
-bool CheckEveryRow(BatchGridModel& grid, const RowCheckServices& services, std::ostream& err) {
-    const RequestRowCheck check(services);
-    for (int row = 1; row < grid.GetLastRow(); ++row) {
-        if (!check.Check(grid, row)) {
-            err << "quarnet: request " << row << " was refused; nothing was run\n";
+bool CheckEveryRequest(std::vector<RequestValues>& requests, const RequestCheckServices& services, std::ostream& err) {
+    const RequestCheck check(services);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!check.Check(requests[i])) {
+            err << "quarnet: request " << i + 1 << " was refused; nothing was run\n";
             return false;
         }
     }
@@ -134,26 +135,26 @@ int RunRun(const std::vector<std::string>& arguments, std::ostream& out, std::os
                                                             : "fresh-" + ToolSettings::CurrentProcessInstanceId());
     PrintingMessageBoxService boxes(out, ::isatty(STDIN_FILENO) != 0);
 
-    BatchGridModel grid;
+    std::vector<RequestValues> values;
     if (script) {
         for (const auto& line : ReadBatchScript(options["--script"], ResText(21), boxes)) {
-            if (!AddScriptLine(grid, line)) {
+            if (!AddScriptLine(values, line)) {
                 err << "quarnet: not a request line of this tool: " << ShowControlCharacters(line) << '\n';
                 return kRunFailed;
             }
         }
     } else {
-        grid.AddRowValues(RowFromOptions(options));
+        values.push_back(RequestFromOptions(options));
     }
-    if (!HasEveryRequiredValue(grid)) {
+    if (!HasEveryRequiredValue(values)) {
         err << "quarnet: no request can be formed: a type, input, output or projection file is missing\n";
         return kRunFailed;
     }
     const KeywordTables keywords = KeywordTables::LoadFromResources();
     ConsoleErrorReporter errors(boxes, err);
     ConsoleForm form;
-    if (!CheckEveryRow(grid, {boxes, settings, numbers, keywords, errors, form}, err)) return kRunFailed;
-    RequestList requests = grid.ReturnBatchCommands(grid.ColCount(), 1);
+    if (!CheckEveryRequest(values, {boxes, settings, numbers, keywords, errors, form}, err)) return kRunFailed;
+    RequestList requests = FormRequests(values);
     if (!requests) {
         err << "quarnet: no request can be formed from the checked values\n";
         return kRunFailed;
@@ -176,7 +177,7 @@ int RunRun(const std::vector<std::string>& arguments, std::ostream& out, std::os
     const ProjectRunResult run =
         RunProject({RunServices{boxes, progress, reporter, settings, registry, numbers, remote.Factory(), nullptr,
                                 nullptr, BundledEngine().Folder()},
-                    *engine, messages, grid, *requests});
+                    *engine, messages, values, nullptr, *requests});
     if (run.result == kRunSucceeded) {
         for (const auto& line : run.outputLines) out << line << '\n';
     }

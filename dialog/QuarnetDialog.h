@@ -12,7 +12,7 @@
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridModel.h"
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "dialog/ChangeMarks.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/DialogServices.h"

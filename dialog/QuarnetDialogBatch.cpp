@@ -6,7 +6,7 @@
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/RequestFieldControls.h"
-#include "dialog/RequestFinishing.h"
+#include "request/RequestFinishing.h"
 #include "ui/MousePointerService.h"
 #include "ui/WarningBox.h"
 

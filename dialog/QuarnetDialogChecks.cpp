@@ -8,7 +8,8 @@
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/ToolSettings.h"
-#include "dialog/FieldCheckMessages.h"
+#include "request/FieldCheckMessages.h"
+#include "request/FieldValueChecks.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/RequestFieldControls.h"
@@ -22,14 +23,12 @@ namespace quarnet {
 // The register point's two boxes, seen from the one that was edited.
 struct RegisterSides {
     RequestColumn own, other;
-    std::int32_t ownMissing, otherMissing;  // the message when that side has no value
 };
 
 namespace {
 
 RegisterSides SidesOf(RequestColumn own) {
-    if (own == RequestColumn::XRegister) return {own, RequestColumn::YRegister, kXNeedsY, kYNeedsX};
-    return {own, RequestColumn::XRegister, kYNeedsX, kXNeedsY};
+    return {own, own == RequestColumn::XRegister ? RequestColumn::YRegister : RequestColumn::XRegister};
 }
 
 constexpr int kReadAccess = 1;
@@ -226,17 +225,17 @@ bool QuarnetDialog::CheckProjectionFileField(const CheckScope& scope) {
 // A number, or left out: "<optional>" in the field, and in the cells also
 // nothing, which is what a coverage's cells hold.
 bool QuarnetDialog::CheckCellSizeField(const CheckScope& scope) {
-    const std::string unset = UnsetOptionText();
     const std::string value =
         scope.cells ? FirstCellOf(RequestColumn::CellSize, scope) : view_.Text(ControlId::txtCellSize);
-    const bool leftOut = scope.cells ? IsUnsetOption(value) : value == unset;
-    if (leftOut || services_.numbers.IsNumeric(value)) return true;
-    Warn(services_.boxes, kCellSizeNotNumeric);
+    const FieldVerdict verdict =
+        CheckCellSizeValue(value, scope.cells ? ValueScope::Cells : ValueScope::Field, services_.numbers);
+    if (verdict.passed) return true;
+    Warn(services_.boxes, verdict.messageId);
     if (scope.cells) {
         view_.SetText(ControlId::txtCellSize, "");
         EmptyCellsOf(RequestColumn::CellSize, scope);
     } else {
-        view_.SetText(ControlId::txtCellSize, unset);
+        view_.SetText(ControlId::txtCellSize, UnsetOptionText());
         StopAtField(ControlId::txtCellSize, RequestColumn::CellSize);
     }
     return false;
@@ -251,59 +250,45 @@ bool QuarnetDialog::CheckRegisterField(RequestColumn column, const CheckScope& s
     return scope.cells ? CheckRegisterCells(SidesOf(column), scope) : CheckRegisterBoxes(SidesOf(column));
 }
 
+// A refused box keeps the focus; one that is not a number is emptied.
 bool QuarnetDialog::CheckRegisterBoxes(const RegisterSides& sides) {
     const ControlId box = *TextBoxOf(sides.own), otherBox = *TextBoxOf(sides.other);
-    const std::string own = TrimBlanks(view_.Text(box));
-    const std::string other = TrimBlanks(view_.Text(otherBox));
-    const std::string unset = UnsetOptionText();
-    if (!services_.numbers.IsNumeric(own)) {
-        if (own.empty()) {
-            Warn(services_.boxes, sides.ownMissing);
-        } else if (own != unset) {
-            Warn(services_.boxes, kRegisterNotNumeric);
-            view_.SetText(box, "");
-        }
-        StopAtField(box, sides.own);
-        return false;
-    }
-    if (other == unset || other.empty()) {
-        Warn(services_.boxes, sides.otherMissing);
-        StopAtField(otherBox, sides.own);
-        return false;
-    }
-    return true;
+    const RegisterVerdict check = CheckRegisterValue(sides.own, TrimBlanks(view_.Text(box)),
+                                                     TrimBlanks(view_.Text(otherBox)), ValueScope::Field,
+                                                     services_.numbers);
+    if (check.verdict.passed) return true;
+    if (check.verdict.messageId != 0) Warn(services_.boxes, check.verdict.messageId);
+    if (check.verdict.messageId == kRegisterNotNumeric) view_.SetText(box, "");
+    StopAtField(check.aboutOther ? otherBox : box, sides.own);
+    return false;
 }
 
+// The cells that lack a value are highlighted; a value that is not a number
+// is emptied from the cells; the box concerned takes the focus.
 bool QuarnetDialog::CheckRegisterCells(const RegisterSides& sides, const CheckScope& scope) {
     const ControlId box = *TextBoxOf(sides.own), otherBox = *TextBoxOf(sides.other);
-    const std::string own = FirstCellOf(sides.own, scope);
-    if (own == UnsetOptionText()) return true;
+    const RegisterVerdict check = CheckRegisterValue(sides.own, FirstCellOf(sides.own, scope),
+                                                     FirstCellOf(sides.other, scope), ValueScope::Cells,
+                                                     services_.numbers);
+    if (check.verdict.passed) return true;
+    Warn(services_.boxes, check.verdict.messageId);
     const auto highlight = [&](RequestColumn column) {
         grid_.HighLightCells(Number(column), scope.lastRow, Number(column), scope.firstRow);
     };
-    if (own.empty()) {
-        Warn(services_.boxes, sides.ownMissing);
-        highlight(sides.own);
-        view_.SetText(box, "");
-        FocusIfEnabled(box);
-        return false;
-    }
-    const std::string other = FirstCellOf(sides.other, scope);
-    if (other == UnsetOptionText() || other.empty()) {
-        Warn(services_.boxes, sides.otherMissing);
+    if (check.aboutOther) {
         highlight(sides.other);
         if (sides.other == RequestColumn::XRegister) view_.SetText(otherBox, "");
         FocusIfEnabled(otherBox);
         return false;
     }
-    if (!services_.numbers.IsNumeric(own)) {
-        Warn(services_.boxes, kRegisterNotNumeric);
-        view_.SetText(box, "");
+    view_.SetText(box, "");
+    if (check.verdict.messageId == kRegisterNotNumeric) {
         EmptyCellsOf(sides.own, scope);
-        FocusIfEnabled(box);
-        return false;
+    } else {
+        highlight(sides.own);
     }
-    return true;
+    FocusIfEnabled(box);
+    return false;
 }
 
 }  // namespace quarnet

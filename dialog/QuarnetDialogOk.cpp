@@ -5,9 +5,9 @@
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
-#include "dialog/ProjectRun.h"
+#include "request/ProjectRun.h"
 #include "dialog/RequestFieldControls.h"
-#include "dialog/RequestFinishing.h"
+#include "request/RequestFinishing.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
 
@@ -76,7 +76,7 @@ void QuarnetDialog::PressOK() {
                         nullptr,            services_.bundledEngineFolder};
         vel::VelAutomationServer* engine = EngineObject();
         if (engine == nullptr) throw std::logic_error("the dialog has no engine object to run the requests");
-        const int result = RunProject({run, *engine, Messages(), grid_, *requests}).result;
+        const int result = RunProject({run, *engine, Messages(), {grid_.Rows().begin(), grid_.Rows().end()}, &grid_, *requests}).result;
         pointer.SetArrow();
         if (result == kRunSucceeded || result == kRunWithWarnings) Unload();
     } catch (const std::exception& e) {

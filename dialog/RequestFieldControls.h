@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "dialog/ChangeMarks.h"
 #include "dialog/DialogLayout.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "batch/BatchGridModel.h"
 #include "common/AsciiText.h"
 #include "common/ResourceLibrary.h"
 #include "common/TextSplit.h"
@@ -89,16 +88,17 @@ int LockCode(const std::string& lockLine) {
     return 0;
 }
 
-void BuildLockList(const BatchGridModel& grid, LockList& list) {
-    if (IsBlank(grid.ColLocks())) return;
-    const std::vector<std::string> flags = SplitAt(grid.ColLocks(), "\r\n");
-    for (int column = 1; column <= grid.ColCount(); ++column) {
-        const std::string kind =
-            static_cast<std::size_t>(column) <= flags.size() ? KindOfFlag(flags[static_cast<std::size_t>(column - 1)]) : "";
+void BuildLockList(const std::string& columnLocks, int columnCount, const ValueTable& rows, LockList& list) {
+    if (IsBlank(columnLocks)) return;
+    const std::vector<std::string> flags = SplitAt(columnLocks, "\r\n");
+    for (int column = 1; column <= columnCount; ++column) {
+        const auto index = static_cast<std::size_t>(column - 1);
+        const std::string kind = index < flags.size() ? KindOfFlag(flags[index]) : "";
         if (kind.empty()) continue;
-        for (std::string value : grid.ReturnCmdsCollection("\r\n", column, column)) {
+        for (const auto& row : rows) {
+            std::string value = index < row.size() ? row[index] : std::string();
             value.erase(std::remove(value.begin(), value.end(), '\r'), value.end());
-            if (EqualsIgnoreCase(value, "#")) break;
+            if (value.empty() || EqualsIgnoreCase(value, "#")) break;
             AddLock(list, LockedDataset(value), kind);
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Data locks of a local run: the lock list built from the batch grid, taken
+// Data locks of a local run: the lock list built from a table of requests, taken
 // through the object library's lock manager before the first request and
 // released after the last.
 //
@@ -15,10 +15,11 @@ class LockManager;
 
 namespace quarnet {
 
-class BatchGridModel;
 class MessageBoxService;
 
 using LockList = std::vector<std::string>;
+// Rows of values, a column a field.
+using ValueTable = std::vector<std::vector<std::string>>;
 
 // Asks a running catalog application to let go of a dataset before it is
 // locked. Without one nothing happens.
@@ -28,9 +29,11 @@ public:
     virtual void ReleaseCatalogHold(const std::string& dataset) = 0;
 };
 
-// Fills the list from the grid's column lock flags and the values of the
-// flagged columns: one line per dataset, the strongest kind asked for.
-void BuildLockList(const BatchGridModel& grid, LockList& list);
+// Fills the list from the column lock flags (one per column, CR LF between
+// them: R, W or SW, or none) and the values of the flagged columns of the
+// rows, down to the first row without a value there (or "#"): one line per
+// dataset, the strongest kind asked for.
+void BuildLockList(const std::string& columnLocks, int columnCount, const ValueTable& rows, LockList& list);
 
 // Replaces the kind from by to in every line whose dataset no request uses in
 // place (word p equal to the dataset and word q equal to word p).

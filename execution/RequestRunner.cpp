@@ -77,7 +77,7 @@ void ConvertDecimalSeparatorInLines(std::vector<std::string>& lines, SeparatorDi
 
 int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomationServer& engine,
                                vel::MessageList& messages, const std::vector<std::string>& requests, std::string& title,
-                               BatchGridModel* grid, const LockList& lockList, int refreshWord, int refreshKind) {
+                               FailedRowView* failedRows, const LockList& lockList, int refreshWord, int refreshKind) {
     messages.RemoveAll();
     output_.clear();
     int result = kRunSucceeded;
@@ -97,7 +97,7 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
     }
     if (title.empty()) title = commandName;
     if (services_.settings.Read(settings::kRemoteSection, settings::kProcessRemotely, "0") != "1") {
-        services_.reporter.ShowRunResult(title, result, output_, grid, lastFailedRow);
+        services_.reporter.ShowRunResult(title, result, output_, failedRows, lastFailedRow);
     } else if (requestId > 0) {
         MessageBox notice;
         notice.title = "Remote Processing";

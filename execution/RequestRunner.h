@@ -17,7 +17,7 @@ class VelAutomationServer;
 
 namespace quarnet {
 
-class BatchGridModel;
+class FailedRowView;
 class CatalogApplication;
 class MessageBoxService;
 class NumberService;
@@ -63,7 +63,7 @@ public:
     explicit RequestRunner(RunServices services) : services_(services) {}
 
     int RunRequests(const std::string& commandName, vel::VelAutomationServer& engine, vel::MessageList& messages,
-                    const std::vector<std::string>& requests, std::string& title, BatchGridModel* grid,
+                    const std::vector<std::string>& requests, std::string& title, FailedRowView* failedRows,
                     const LockList& lockList, int refreshWord, int refreshKind);
 
     // The output lines of the last run, as ShowRunResult got them.

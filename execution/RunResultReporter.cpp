@@ -1,6 +1,6 @@
 #include "execution/RunResultReporter.h"
 
-#include "batch/BatchGridModel.h"
+#include "execution/FailedRowView.h"
 #include "common/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/OutputView.h"
@@ -44,7 +44,7 @@ bool RunResultReporter::AskToSeeMessagesOfCancelledRun() {
 }
 
 void RunResultReporter::ShowRunResult(const std::string& title, int result, const std::vector<std::string>& outputLines,
-                                      BatchGridModel* grid, int lastFailedRow) {
+                                      FailedRowView* failedRows, int lastFailedRow) {
     if (result != kRunWithWarnings && result != kRunFailed && result != kRunCancelled) return;
     const bool see = result == kRunCancelled ? AskToSeeMessagesOfCancelledRun()
                                              : AskToSeeMessages(result == kRunWithWarnings ? 23711 : 23714, title);
@@ -54,7 +54,7 @@ void RunResultReporter::ShowRunResult(const std::string& title, int result, cons
         pointer_.SetHourglass();
     }
     // Rows that failed before the cancel are marked as in a failed run.
-    if (result != kRunWithWarnings && grid != nullptr && lastFailedRow >= 1) grid->HighLightRow(lastFailedRow);
+    if (result != kRunWithWarnings && failedRows != nullptr && lastFailedRow >= 1) failedRows->ShowFailedRow(lastFailedRow);
 }
 
 }  // namespace quarnet

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the user how a local run ended: nothing on success; a question
 // whether to see the engine's messages on warnings or failure, and for a
-// failed batch the failed row marked in the grid; for a run the user
+// failed batch the failed row marked where the requests came from; for a run the user
 // cancelled, that it was cancelled.
 
 #include <string>
@@ -9,7 +9,7 @@
 
 namespace quarnet {
 
-class BatchGridModel;
+class FailedRowView;
 class MessageBoxService;
 class MousePointerService;
 class OutputView;
@@ -25,7 +25,7 @@ public:
         : boxes_(boxes), output_(output), pointer_(pointer), settings_(settings) {}
 
     void ShowRunResult(const std::string& title, int result, const std::vector<std::string>& outputLines,
-                       BatchGridModel* grid, int lastFailedRow);
+                       FailedRowView* failedRows, int lastFailedRow);
 
 private:
     bool AskToSeeMessages(int firstTextId, const std::string& title);

@@ -614,6 +614,8 @@ const StringEntry kStringTable[] = {
     {23720, " bytes."},
     {23721, "The run was cancelled: a request stopped before its end left no output, and no request after it was run."},
     {23730, "No web browser could be started to show the help page:"},
+    {23740, " is neither Cover nor Grid: the type of a request must be one of them."},
+    {23741, " is no resampling method: use Nearest, Bilinear or Cubic."},
     {25001, "OK"},
     {25002, "Help"},
     {25003, "Cancel"},

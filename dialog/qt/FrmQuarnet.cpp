@@ -20,7 +20,7 @@
 #include <QStyle>
 #include <QWindow>
 
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "common/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/DesignKeys.h"

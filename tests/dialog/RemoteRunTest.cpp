@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "batch/BatchGridModel.h"
-#include "dialog/ProjectRun.h"
+#include "request/ProjectRun.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/RunResultReporter.h"
@@ -31,7 +31,7 @@ protected:
         if (withSubmitter) submitter = [this] { return std::make_unique<RecordingSubmitter>(sent_, 77); };
         return RunProject({RunServices{boxes_, progress_, reporter_, host_.settings, host_.registry, host_.numbers,
                                        submitter, nullptr, nullptr, "/nowhere/engine"},
-                           engine_, messages_, grid, *requests});
+                           engine_, messages_, {grid.Rows().begin(), grid.Rows().end()}, &grid, *requests});
     }
 
     TempDir dir_;

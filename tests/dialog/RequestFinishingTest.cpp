@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/NumberService.h"
-#include "dialog/RequestFinishing.h"
+#include "request/RequestFinishing.h"
 
 namespace quarnet {
 namespace {

@@ -21,6 +21,13 @@ BatchGridModel GridWith(const std::string& colLocks, std::initializer_list<const
     return grid;
 }
 
+// The lock list of a grid: its column lock flags over its rows.
+void BuildLockList(const BatchGridModel& grid, Lines& list) {
+    ValueTable table;
+    for (const auto& row : grid.Rows()) table.emplace_back(row.begin(), row.end());
+    quarnet::BuildLockList(grid.ColLocks(), grid.ColCount(), table, list);
+}
+
 TEST(DataLocks, BuildLockListFromTheFlaggedColumns) {
     Lines list;
     BuildLockList(GridWith("", {"Cover\t/d/a\t/o/a\t/p.prj"}), list);

@@ -41,7 +41,7 @@ TEST(QuarnetResCli, DumpListsTheWholeTableInIdOrder) {
         ++count;
     }
     EXPECT_TRUE(sawBatch);
-    EXPECT_EQ(count, 659);
+    EXPECT_EQ(count, 661);
 }
 
 TEST(QuarnetResCli, ATranslatedLibraryReplacesTheTableWithoutARebuild) {

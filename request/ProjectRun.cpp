@@ -1,4 +1,4 @@
-#include "dialog/ProjectRun.h"
+#include "request/ProjectRun.h"
 
 #include "common/ResourceLibrary.h"
 #include "execution/DataLocks.h"
@@ -27,7 +27,9 @@ LockList LocksOf(const ProjectRunOptions& options, const std::vector<std::string
     SilentBoxes silent;
     const int mode = GetProcessingMode(services.settings, services.registry, silent, services.bundledEngineFolder);
     if (mode != kProcessLocally && mode != kProcessRemotely) return locks;
-    BuildLockList(options.grid, locks);
+    ValueTable table;
+    for (const auto& values : options.values) table.emplace_back(values.begin(), values.end());
+    BuildLockList(ColumnLockFlags(), kRequestColumnCount, table, locks);
     DowngradeLocks(locks, requests, "SCHEMAWRITE", "READ", 1, 2);
     return locks;
 }
@@ -40,7 +42,7 @@ ProjectRunResult RunProject(ProjectRunOptions options) {
     RequestRunner runner(options.services);
     std::string title = ResText(kTitleId);
     ProjectRunResult run;
-    run.result = runner.RunRequests("Project", options.engine, options.messages, requests, title, &options.grid, locks,
+    run.result = runner.RunRequests("Project", options.engine, options.messages, requests, title, options.failedRows, locks,
                                     kRefreshWord, kRefreshKind);
     run.outputLines = runner.OutputLines();
     return run;

@@ -1,6 +1,6 @@
-#include "dialog/RequestFinishing.h"
+#include "request/RequestFinishing.h"
 
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/TextSplit.h"

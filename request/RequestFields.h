@@ -65,6 +65,16 @@ inline constexpr const char* kGridType = "Grid";
 // The resampling methods, in the order of the dialog's option buttons.
 inline constexpr std::array<const char*, 3> kResamplingMethods = {"Nearest", "Bilinear", "Cubic"};
 
+// The lock flags of the columns, CR LF between them: R for READ, W for WRITE.
+std::string ColumnLockFlags();
+
+// One request as the values of its fields, in their order: what the dialog's
+// fields, a grid row, the command line's options and a script's line come to.
+using RequestValues = std::array<std::string, kRequestColumnCount>;
+constexpr const std::string& ValueOf(const RequestValues& values, RequestColumn column) {
+    return values[static_cast<std::size_t>(Number(column) - 1)];
+}
+
 // The text that stands in an optional field without a value: "<optional>".
 std::string UnsetOptionText();
 // An optional value left out: nothing, or that text.

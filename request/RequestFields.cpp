@@ -1,4 +1,4 @@
-#include "batch/RequestFields.h"
+#include "request/RequestFields.h"
 
 #include <stdexcept>
 
@@ -12,6 +12,16 @@ constexpr std::int32_t kUnsetOptionId = 25005;
 RequestColumn ColumnAt(int number) {
     if (number < 1 || number > kRequestColumnCount) throw std::out_of_range("grid column " + std::to_string(number));
     return static_cast<RequestColumn>(number);
+}
+
+std::string ColumnLockFlags() {
+    std::string flags;
+    for (const RequestField& field : kRequestFields) {
+        if (field.column != RequestColumn::Type) flags += "\r\n";
+        if (field.lock == ColumnLock::Read) flags += "R";
+        if (field.lock == ColumnLock::Write) flags += "W";
+    }
+    return flags;
 }
 
 std::string UnsetOptionText() { return ResText(kUnsetOptionId); }
