@@ -38,6 +38,9 @@ bool RequestCheck::Passes(const FieldVerdict& verdict) const {
 bool RequestCheck::CheckDatasets(RequestValues& request, bool isGrid) const {
     DatasetValidator validator(services_.boxes, services_.settings);
     RequestValueField input(request, RequestColumn::Input);
+    // A dataset of either kind first, as the input field takes it; then the
+    // request's own kind, which the field would have taken from the dataset.
+    if (!validator.ValidateInputDataset(input, kKindCoverageOrGrid, "", kReadAccess)) return false;
     if (!validator.ValidateInputDataset(input, isGrid ? kKindGrid : kKindCoverage, "", kReadAccess)) return false;
     RequestValueField output(request, RequestColumn::Output);
     int mode = kOutputNameOnly;
