@@ -7,7 +7,7 @@
 #include "request/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/TextSplit.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace quarnet {
 

@@ -58,6 +58,7 @@
 #include <utility>
 #include <vector>
 
+#include "datasets/EditableCells.h"
 #include "execution/FailedRowView.h"
 #include "request/RequestFields.h"
 
@@ -66,7 +67,7 @@ namespace quarnet {
 class BatchGridListener;
 class BatchGridObserver;
 
-class BatchGridModel final : public FailedRowView {
+class BatchGridModel final : public FailedRowView, public EditableCells {
 public:
     static constexpr int kColumns = kRequestColumnCount;
     using Row = std::array<std::string, kColumns>;
@@ -99,7 +100,7 @@ public:
 
     // Cells.
     std::string GetCellValue(int column, int row) const;
-    void SetCellValue(const std::string& text, int column, int row);
+    void SetCellValue(const std::string& text, int column, int row) override;
     void SetActiveRowValue(const std::string& text, int column);
     std::string GetCellValue(RequestColumn column, int row) const { return GetCellValue(Number(column), row); }
     void SetCellValue(const std::string& text, RequestColumn column, int row) { SetCellValue(text, Number(column), row); }
@@ -124,7 +125,7 @@ public:
     void SelectBlock(int firstColumn, int firstRow, int lastColumn, int lastRow);
 
     // Marks.
-    void HighLightCells(int column1, int row1, int column2, int row2);
+    void HighLightCells(int column1, int row1, int column2, int row2) override;
     void HighLightRow(int row);
     // A failed batch's last failed request: its row is highlighted.
     void ShowFailedRow(int row) override { HighLightRow(row); }

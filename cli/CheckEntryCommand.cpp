@@ -5,7 +5,7 @@
 #include "cli/PrintingMessageBoxService.h"
 #include "common/NumberService.h"
 #include "datasets/DatasetValidator.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "platform/registry/SqliteRegistryStore.h"
 

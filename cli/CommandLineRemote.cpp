@@ -1,7 +1,7 @@
 #include "cli/CommandLineRemote.h"
 
 #include "cli/ConsoleSchedulingDialog.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet {
 class MessageBoxService;

@@ -18,7 +18,7 @@
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "request/ProjectRun.h"
 #include "request/RequestFinishing.h"

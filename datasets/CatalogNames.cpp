@@ -6,11 +6,11 @@
 #include "common/AsciiText.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/DropData.h"
-#include "datasets/HostCatalog.h"
+#include "platform/host/HostCatalog.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/PathRules.h"
 #include "platform/objects/NameFactory.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace quarnet {
 namespace {

@@ -1,6 +1,6 @@
 #include "datasets/CellsEntry.h"
 
-#include "batch/BatchGridModel.h"
+#include "datasets/EditableCells.h"
 #include "common/AsciiText.h"
 
 namespace quarnet {

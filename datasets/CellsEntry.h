@@ -4,13 +4,13 @@
 
 namespace quarnet {
 
-class BatchGridModel;
+class EditableCells;
 
 // One column of the rows firstRow to lastRow of the batch grid: what is put
 // back is written into every cell of the range, which is then highlighted.
 class CellsEntry final : public ValidationEntry {
 public:
-    CellsEntry(std::string& value, BatchGridModel& grid, int column, int firstRow, int lastRow)
+    CellsEntry(std::string& value, EditableCells& grid, int column, int firstRow, int lastRow)
         : value_(value), grid_(grid), column_(column), firstRow_(firstRow), lastRow_(lastRow) {}
     std::string TrimmedText() override;
     void RestoreEmpty(const std::string& previous) override { WriteAndHighlight(previous); }
@@ -22,7 +22,7 @@ private:
     void WriteAndHighlight(const std::string& text);
 
     std::string& value_;
-    BatchGridModel& grid_;
+    EditableCells& grid_;
     int column_, firstRow_, lastRow_;
 };
 

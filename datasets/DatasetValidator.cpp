@@ -191,20 +191,20 @@ bool DatasetValidator::ValidateOutputDataset(TextField& box, const std::string& 
     return OutputDataset(entry, previous, mode);
 }
 
-bool DatasetValidator::ValidateInputDatasetCells(std::string& value, int kind, BatchGridModel& grid, int column,
+bool DatasetValidator::ValidateInputDatasetCells(std::string& value, int kind, EditableCells& grid, int column,
                                                  int firstRow, int lastRow, const std::string& previous, int access) {
     CellsEntry entry(value, grid, column, firstRow, lastRow);
     return InputDataset(entry, kind, previous, access);
 }
 
-bool DatasetValidator::ValidateInputFileCells(std::string& value, BatchGridModel& grid, int column, int firstRow,
+bool DatasetValidator::ValidateInputFileCells(std::string& value, EditableCells& grid, int column, int firstRow,
                                               int lastRow, const std::string& previous, int access,
                                               const std::string& extension) {
     CellsEntry entry(value, grid, column, firstRow, lastRow);
     return InputFile(entry, previous, access, extension);
 }
 
-bool DatasetValidator::ValidateOutputDatasetCells(std::string& value, BatchGridModel& grid, int column, int firstRow,
+bool DatasetValidator::ValidateOutputDatasetCells(std::string& value, EditableCells& grid, int column, int firstRow,
                                                   int lastRow, const std::string& previous, int& mode) {
     CellsEntry entry(value, grid, column, firstRow, lastRow);
     return OutputDataset(entry, previous, mode);

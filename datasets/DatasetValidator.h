@@ -8,7 +8,7 @@
 
 namespace quarnet {
 
-class BatchGridModel;
+class EditableCells;
 class MessageBoxService;
 class TextField;
 class ToolSettings;
@@ -33,11 +33,11 @@ public:
     bool ValidateOutputDataset(TextField& box, const std::string& previous, int& mode);
 
     // Batch forms over one column of the rows firstRow to lastRow; value is trimmed in place.
-    bool ValidateInputDatasetCells(std::string& value, int kind, BatchGridModel& grid, int column, int firstRow,
+    bool ValidateInputDatasetCells(std::string& value, int kind, EditableCells& grid, int column, int firstRow,
                                    int lastRow, const std::string& previous, int access);
-    bool ValidateInputFileCells(std::string& value, BatchGridModel& grid, int column, int firstRow, int lastRow,
+    bool ValidateInputFileCells(std::string& value, EditableCells& grid, int column, int firstRow, int lastRow,
                                 const std::string& previous, int access, const std::string& extension = "");
-    bool ValidateOutputDatasetCells(std::string& value, BatchGridModel& grid, int column, int firstRow, int lastRow,
+    bool ValidateOutputDatasetCells(std::string& value, EditableCells& grid, int column, int firstRow, int lastRow,
                                     const std::string& previous, int& mode);
 
     // Without a field (the builder's Save): an output file is always new.

@@ -7,8 +7,8 @@
 #include "common/ResourceLibrary.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/PathRules.h"
-#include "datasets/RegistryAccess.h"
-#include "datasets/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/WindowPlacement.h"
 
 namespace quarnet {

@@ -18,7 +18,7 @@
 #include "dialog/DialogServices.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "ui/DatasetBrowser.h"
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "platform/objects/Names.h"
 #include "plugin/ToolDialog.h"
 #include "projection/KeywordTables.h"

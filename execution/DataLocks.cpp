@@ -7,7 +7,7 @@
 #include "common/TextSplit.h"
 #include "datasets/PathRules.h"
 #include "platform/objects/LockManager.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

@@ -1,6 +1,6 @@
 #include "execution/ErrorReportText.h"
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

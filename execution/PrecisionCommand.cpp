@@ -1,7 +1,7 @@
 #include "execution/PrecisionCommand.h"
 
 #include "common/ResourceLibrary.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 
 namespace quarnet {

@@ -2,8 +2,8 @@
 
 #include "common/NumberService.h"
 #include "datasets/DatasetFiles.h"
-#include "datasets/RegistryAccess.h"
-#include "datasets/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "ui/WarningBox.h"
 

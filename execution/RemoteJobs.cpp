@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "common/ResourceLibrary.h"
-#include "datasets/RegistryAccess.h"
-#include "datasets/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/DataLocks.h"
 #include "execution/PrecisionCommand.h"

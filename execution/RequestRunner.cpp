@@ -7,7 +7,7 @@
 #include "common/ResourceLibrary.h"
 #include "common/TextSplit.h"
 #include "datasets/PathHelpers.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/CatalogApplication.h"
 #include "execution/PrecisionCommand.h"
@@ -19,7 +19,7 @@
 #include "platform/engine/MessageList.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/objects/LockManager.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

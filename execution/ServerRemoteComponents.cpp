@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "datasets/DatasetFiles.h"
-#include "datasets/RegistryAccess.h"
-#include "datasets/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "platform/host/SettingNames.h"
 #include "execution/RemoteJobs.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/PasswordConverter.h"

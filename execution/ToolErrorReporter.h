@@ -1,7 +1,7 @@
 #pragma once
 // The common error reporter of the dialogs' event handlers.
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet {
 

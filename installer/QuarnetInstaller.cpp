@@ -1,7 +1,7 @@
 #include "installer/QuarnetInstaller.h"
 
 #include "common/AsciiText.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "installer/HelpFileTable.h"
 #include "installer/InstallReport.h"
 #include "installer/InstallTexts.h"

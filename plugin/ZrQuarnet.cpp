@@ -1,7 +1,7 @@
 #include "plugin/ZrQuarnet.h"
 
 #include "datasets/CatalogNames.h"
-#include "datasets/HostCatalog.h"
+#include "platform/host/HostCatalog.h"
 #include "datasets/ToolSettings.h"
 #include "platform/host/HostHook.h"
 #include "platform/host/PictureLibrary.h"

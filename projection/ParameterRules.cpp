@@ -6,7 +6,7 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolError.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

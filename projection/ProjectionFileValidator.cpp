@@ -1,6 +1,6 @@
 #include "projection/ProjectionFileValidator.h"
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "projection/ProjectionFileReader.h"
 #include "projection/ProjectionFileTooLarge.h"
 #include "ui/WarningBox.h"

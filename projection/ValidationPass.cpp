@@ -4,7 +4,7 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "projection/KeywordTables.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 #include "projection/ValidationState.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"

@@ -4,7 +4,7 @@
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
 #include "common/TextSplit.h"
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace quarnet {
 

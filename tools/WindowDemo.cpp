@@ -13,7 +13,7 @@
 #include "batch/BatchGridModel.h"
 #include "batch/qt/FrmFileExists.h"
 #include "common/NumberService.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"

@@ -1,6 +1,6 @@
 #include "ui/HelpTopics.h"
 
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 
 namespace quarnet {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/UserLocale.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "platform/host/HostPreferences.h"
 #include "platform/registry/RegistryStore.h"
 

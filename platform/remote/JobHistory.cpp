@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/AsciiText.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace zandrel::remote {

@@ -1,7 +1,7 @@
 #include "platform/remote/RemoteSettings.h"
 
 #include "common/AsciiText.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "platform/host/HostInstance.h"
 #include "platform/registry/RegistryStore.h"
 

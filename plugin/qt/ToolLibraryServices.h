@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/NumberService.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "platform/engine/loader/EngineLibrary.h"
 #include "platform/host/qt/QtPictureLibrary.h"

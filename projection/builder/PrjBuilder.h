@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "projection/ValidationState.h"
 #include "projection/builder/PrjBuilderEvents.h"
 #include "projection/builder/PrjBuilderServices.h"

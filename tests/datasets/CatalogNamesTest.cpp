@@ -2,7 +2,7 @@
 
 #include "datasets/CatalogNames.h"
 #include "datasets/DropData.h"
-#include "datasets/HostCatalog.h"
+#include "platform/host/HostCatalog.h"
 #include "platform/objects/DatasetOpener.h"
 #include "platform/objects/NameFactory.h"
 #include "tests/support/DatasetFixtures.h"

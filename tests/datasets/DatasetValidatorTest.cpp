@@ -4,7 +4,7 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "datasets/DatasetValidator.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/TextField.h"
 #include "datasets/ToolSettings.h"
 #include "platform/registry/SqliteRegistryStore.h"

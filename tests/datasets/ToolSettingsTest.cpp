@@ -8,7 +8,7 @@
 
 #include "common/NumberService.h"
 #include "common/ToolError.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/HeldSettingWrites.h"
 #include "datasets/ToolSettings.h"
 #include "datasets/WindowPlacement.h"

@@ -10,7 +10,7 @@
 #include "dialog/QuarnetDialog.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "tests/dialog/FakeDialogView.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/InputSelectionFakes.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/NumberService.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/PrecisionCommand.h"
 #include "platform/registry/SqliteRegistryStore.h"

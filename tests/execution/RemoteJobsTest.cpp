@@ -5,7 +5,7 @@
 
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/RemoteComponents.h"
 #include "execution/RemoteJobs.h"

@@ -10,7 +10,7 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolError.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/CatalogApplication.h"
 #include "execution/OutputView.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "installer/CollectingInstallReport.h"
 #include "installer/InstallReport.h"
 #include "installer/QuarnetInstaller.h"

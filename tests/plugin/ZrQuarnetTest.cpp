@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "datasets/HostCatalog.h"
+#include "platform/host/HostCatalog.h"
 #include "datasets/ToolSettings.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/host/HostHook.h"

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "common/NumberService.h"
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionContentValidator.h"
 #include "projection/ProjectionFileValidator.h"

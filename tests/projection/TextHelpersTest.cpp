@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 namespace quarnet {
 namespace {

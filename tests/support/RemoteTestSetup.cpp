@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/LocalCluster.h"
 #include "tests/support/RunCommand.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet::testing {

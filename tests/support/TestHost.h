@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/NumberService.h"
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "platform/registry/SqliteRegistryStore.h"
 

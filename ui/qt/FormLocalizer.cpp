@@ -18,8 +18,8 @@
 #include "common/NumberService.h"
 #include "common/ResourceLibrary.h"
 #include "common/ToolError.h"
-#include "datasets/RegistryAccess.h"
-#include "datasets/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "platform/host/SettingNames.h"
 #include "ui/LocaleFonts.h"
 
 namespace quarnet {

@@ -2,7 +2,7 @@
 // The catalog as the tools see it: the user's selection in the catalog tree,
 // its current location, and the refresh after a run changed a folder.
 
-#include "datasets/HostCatalog.h"
+#include "platform/host/HostCatalog.h"
 #include "execution/CatalogApplication.h"
 
 class QTreeView;

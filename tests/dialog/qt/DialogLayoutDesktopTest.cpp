@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "common/ResourceLibrary.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "tests/dialog/DialogTestBench.h"

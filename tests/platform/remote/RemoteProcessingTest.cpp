@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "platform/remote/CertificateFile.h"
 #include "platform/remote/HttpClient.h"
 #include "platform/remote/PasswordConverter.h"

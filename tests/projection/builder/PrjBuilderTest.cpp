@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/ResourceLibrary.h"
-#include "datasets/SettingNames.h"
+#include "platform/host/SettingNames.h"
 #include "projection/builder/PrjBuilder.h"
 #include "tests/projection/builder/FakePrjBuilderView.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"

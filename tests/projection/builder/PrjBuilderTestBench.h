@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "execution/ErrorReporter.h"
+#include "ui/ErrorReporter.h"
 #include "projection/KeywordTables.h"
 #include "projection/builder/NewTextFile.h"
 #include "projection/builder/PrjBuilderServices.h"

@@ -1,4 +1,4 @@
-#include "datasets/RegistryAccess.h"
+#include "platform/registry/RegistryAccess.h"
 
 #include "common/AsciiText.h"
 #include "platform/registry/RegistryStore.h"

@@ -1,4 +1,4 @@
-#include "projection/TextHelpers.h"
+#include "common/TextHelpers.h"
 
 #include "common/AsciiText.h"
 #include "common/TextSplit.h"
