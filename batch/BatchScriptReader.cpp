@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/TextEncoding.h"
 #include "ui/MessageBoxService.h"
 

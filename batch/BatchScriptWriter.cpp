@@ -11,7 +11,7 @@
 
 #include "batch/FileExistsPrompt.h"
 #include "batch/ScriptLines.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/PathHelpers.h"
 #include "execution/PrecisionCommand.h"

@@ -1,6 +1,6 @@
 #include "cli/ConsoleErrorReporter.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/ErrorReportText.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"

@@ -17,7 +17,7 @@
 #include "cli/PrintingMessageBoxService.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "request/ProjectRun.h"

@@ -2,7 +2,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileNameLookup.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/CellsEntry.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/EntryMessages.h"

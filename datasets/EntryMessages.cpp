@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

@@ -1,7 +1,7 @@
 // Batch mode: switching the modes, the dialog's answers to the batch grid's
 // events, the request list of a batch and the check of every row.
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/HeldSettingWrites.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"

@@ -3,7 +3,7 @@
 // and leaving that field.
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/CatalogNames.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/DatasetValidator.h"

@@ -6,7 +6,7 @@
 #include "batch/ScriptLines.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/TextSplit.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/ToolSettings.h"

@@ -4,7 +4,7 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/PathHelpers.h"
 #include "platform/engine/VelAutomationServer.h"
 #include "platform/objects/CoverageProjection.h"

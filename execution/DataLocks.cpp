@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/TextSplit.h"
 #include "datasets/PathRules.h"
 #include "platform/objects/LockManager.h"

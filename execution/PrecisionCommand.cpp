@@ -1,6 +1,6 @@
 #include "execution/PrecisionCommand.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 

@@ -1,7 +1,7 @@
 #include "execution/ProgressWindow.h"
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ProgressView.h"
 

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <fstream>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/registry/RegistryAccess.h"
 #include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"

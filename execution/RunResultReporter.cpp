@@ -1,7 +1,7 @@
 #include "execution/RunResultReporter.h"
 
 #include "execution/FailedRowView.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/OutputView.h"
 #include "ui/MessageBoxService.h"

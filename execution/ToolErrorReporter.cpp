@@ -1,6 +1,6 @@
 #include "execution/ToolErrorReporter.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ErrorReportText.h"
 #include "execution/ProgressWindow.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "projection/KeywordTables.h"
 #include "common/TextHelpers.h"
 #include "projection/ValidationState.h"

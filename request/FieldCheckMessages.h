@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {

@@ -1,6 +1,6 @@
 #include "request/ProjectRun.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
 #include "ui/MessageBoxService.h"

@@ -1,7 +1,7 @@
 #include "request/RequestCheck.h"
 
 #include "common/AsciiText.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/DatasetValidator.h"
 #include "projection/ProjectionFileValidator.h"
 #include "projection/ValidationState.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

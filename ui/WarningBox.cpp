@@ -1,6 +1,6 @@
 #include "ui/WarningBox.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

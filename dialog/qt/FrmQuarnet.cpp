@@ -21,7 +21,7 @@
 #include <QWindow>
 
 #include "request/RequestFields.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/qt/DesignKeys.h"
 #include "dialog/qt/QtDropData.h"

@@ -6,7 +6,7 @@
 
 #include "common/AsciiText.h"
 #include "common/FileNameLookup.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/TextEncoding.h"
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"

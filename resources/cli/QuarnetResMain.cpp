@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 
 namespace {

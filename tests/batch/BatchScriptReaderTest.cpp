@@ -7,7 +7,7 @@
 
 #include "batch/BatchScriptReader.h"
 #include "batch/ScriptLines.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 

@@ -9,7 +9,7 @@
 #include "batch/BatchScriptReader.h"
 #include "batch/BatchScriptWriter.h"
 #include "batch/SaveOperationChoice.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"

@@ -13,7 +13,7 @@
 
 #include "batch/FileExistsPrompt.h"
 #include "batch/qt/QtFileExistsPrompt.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
 

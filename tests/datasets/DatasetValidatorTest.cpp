@@ -2,7 +2,7 @@
 
 #include "batch/BatchGridModel.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/DatasetValidator.h"
 #include "platform/registry/RegistryAccess.h"
 #include "datasets/TextField.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "dialog/DialogLayout.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/WindowPlacement.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/QuarnetDialogView.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "platform/objects/Names.h"
 #include "tests/dialog/DialogTestBench.h"

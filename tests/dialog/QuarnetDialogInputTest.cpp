@@ -2,7 +2,7 @@
 // the builder, drops of catalog names and of file lists, leaving the input.
 #include <gtest/gtest.h>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
 #include "platform/objects/NameFactory.h"

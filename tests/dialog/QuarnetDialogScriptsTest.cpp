@@ -5,7 +5,7 @@
 
 #include "batch/BatchScriptReader.h"
 #include "batch/BatchScriptWriter.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"

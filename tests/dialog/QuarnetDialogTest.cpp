@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/UnitsText.h"

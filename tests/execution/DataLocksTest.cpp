@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "batch/BatchGridModel.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/DataLocks.h"
 #include "platform/objects/LockManager.h"
 #include "tests/support/RecordingMessageBoxService.h"

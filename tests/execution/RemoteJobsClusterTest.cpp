@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"
 #include "platform/remote/ExecutionTime.h"

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/RemoteComponents.h"

@@ -8,7 +8,7 @@
 
 #include "batch/BatchGridModel.h"
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "batch/BatchGridModel.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionFileReader.h"

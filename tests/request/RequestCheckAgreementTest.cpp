@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "projection/KeywordTables.h"
 #include "request/FieldValueChecks.h"
 #include "tests/dialog/DialogTestBench.h"

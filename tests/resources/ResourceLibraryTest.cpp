@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 
 namespace quarnet {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 
 namespace quarnet {

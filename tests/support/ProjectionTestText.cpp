@@ -1,6 +1,6 @@
 #include "tests/support/ProjectionTestText.h"
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet::testing {
 

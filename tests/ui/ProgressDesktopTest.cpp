@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"

@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 
 #include "common/NumberService.h"
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "platform/registry/RegistryAccess.h"
 #include "platform/host/SettingNames.h"

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/HelpTopics.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"

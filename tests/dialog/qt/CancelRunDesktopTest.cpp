@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "execution/qt/FrmProcessing.h"

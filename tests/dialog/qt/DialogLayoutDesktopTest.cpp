@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/host/SettingNames.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"

@@ -21,7 +21,7 @@
 #include <deque>
 #include <functional>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "tests/dialog/DialogTestBench.h"

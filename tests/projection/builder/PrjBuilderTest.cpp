@@ -4,7 +4,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "platform/host/SettingNames.h"
 #include "projection/builder/PrjBuilder.h"
 #include "tests/projection/builder/FakePrjBuilderView.h"

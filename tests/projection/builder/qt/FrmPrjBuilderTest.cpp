@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 #include "projection/builder/PrjBuilder.h"
 #include "projection/builder/qt/FrmPrjBuilder.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"

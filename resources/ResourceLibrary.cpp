@@ -1,4 +1,4 @@
-#include "common/ResourceLibrary.h"
+#include "resources/ResourceLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>
