@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/PrintableText.h"
+#include "common/PrintableText.h"
 
 namespace quarnet {
 

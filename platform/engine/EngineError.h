@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine/PrintableText.h"
+#include "common/PrintableText.h"
 
 namespace vel {
 

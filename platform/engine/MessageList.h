@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/PrintableText.h"
+#include "common/PrintableText.h"
 
 namespace vel {
 
