@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/CoverProjection.h"
-#include "platform/engine/CoverTransform.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/AsciiCase.h"
+#include "platform/engine/WarningPrefix.h"
+#include "platform/engine/cover/CoverProjection.h"
+#include "platform/engine/cover/CoverTransform.h"
 #include "platform/engine/EngineError.h"
-#include "platform/engine/FileSystemDiskSync.h"
+#include "platform/engine/process/FileSystemDiskSync.h"
 #include "platform/engine/GdalErrorCapture.h"
 #include "platform/engine/MessageList.h"
-#include "platform/engine/OutputName.h"
-#include "platform/engine/OutputPath.h"
-#include "platform/engine/PartialFolder.h"
+#include "platform/engine/process/OutputName.h"
+#include "platform/engine/process/OutputPath.h"
+#include "platform/engine/process/PartialFolder.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordFileReader.h"
@@ -86,9 +87,7 @@ std::optional<info::StoredTable> UnregisteredTable(const coverage::CoverageFolde
         const std::int16_t size = single ? 4 : 8;
         const std::int16_t width = single ? 12 : 18, decimals = single ? 3 : 5;
         info::StoredTable table;
-        table.table.name = name + "." + kind;
-        std::transform(table.table.name.begin(), table.table.name.end(), table.table.name.begin(),
-                       [](unsigned char c) { return std::toupper(c); });
+        table.table.name = AsciiUpper(name + "." + kind);
         using info::FieldType;
         if (kind == "BND") {
             for (const char* field : {"XMIN", "YMIN", "XMAX", "YMAX"}) {

@@ -5,11 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/CoverProjector.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/EngineText.h"
-#include "platform/engine/FileSystemFreeSpace.h"
-#include "platform/engine/GridProjector.h"
+#include "platform/engine/process/FileSystemFreeSpace.h"
+#include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/objects/LockManager.h"
@@ -35,19 +36,19 @@ int Engine::Command(MessageList* messages, const std::string& line) {
 }
 
 std::string Engine::GetVariable(const std::string& name) {
-    const auto found = variables_.find(UpperCase(name));
+    const auto found = variables_.find(AsciiUpper(name));
     return found == variables_.end() ? std::string() : found->second;
 }
 
 void Engine::SetProgressSink(ProgressSink sink) { progress_ = std::move(sink); }
 
-void Engine::SetVariable(const std::string& name, const std::string& value) { variables_[UpperCase(name)] = value; }
+void Engine::SetVariable(const std::string& name, const std::string& value) { variables_[AsciiUpper(name)] = value; }
 
 void Engine::Run(const std::string& line, MessageList& out) {
     const std::string trimmed = Trim(line);
     if (trimmed.empty() || trimmed.rfind("/*", 0) == 0) return;
     const std::size_t blank = trimmed.find(' ');
-    const std::string word = UpperCase(trimmed.substr(0, blank));
+    const std::string word = AsciiUpper(trimmed.substr(0, blank));
     const std::string arguments = blank == std::string::npos ? std::string() : trimmed.substr(blank + 1);
     if (word == "PRECISION") return RunPrecision(arguments, out);
     if (word == "PROJECT") return RunProject(arguments, out);
@@ -60,20 +61,20 @@ void Engine::Run(const std::string& line, MessageList& out) {
 void Engine::RunPrecision(const std::string& arguments, MessageList& out) {
     const std::vector<std::string> words = Words(arguments);
     const auto isPrecision = [](const std::string& w) { return w == "SINGLE" || w == "DOUBLE"; };
-    if (words.empty() || words.size() > 2 || !isPrecision(UpperCase(words[0])) ||
-        (words.size() == 2 && !isPrecision(UpperCase(words[1])) && UpperCase(words[1]) != "HIGHEST" &&
-         UpperCase(words[1]) != "LOWEST")) {
+    if (words.empty() || words.size() > 2 || !isPrecision(AsciiUpper(words[0])) ||
+        (words.size() == 2 && !isPrecision(AsciiUpper(words[1])) && AsciiUpper(words[1]) != "HIGHEST" &&
+         AsciiUpper(words[1]) != "LOWEST")) {
         throw EngineError("Usage: PRECISION <SINGLE | DOUBLE> {HIGHEST | LOWEST | SINGLE | DOUBLE}");
     }
-    precisionNew_ = UpperCase(words[0]);
-    if (words.size() == 2) precisionDerived_ = UpperCase(words[1]);
+    precisionNew_ = AsciiUpper(words[0]);
+    if (words.size() == 2) precisionDerived_ = AsciiUpper(words[1]);
     out.Add("Precision: new coverages " + precisionNew_ + ", derived coverages " + precisionDerived_ + ".");
 }
 
 void Engine::RunProject(const std::string& arguments, MessageList& out) {
     const std::vector<std::string> words = Words(arguments);
     if (words.empty()) throw EngineError("Usage: PROJECT <COVER | GRID | FILE> <in> <out> {projection_file}");
-    const std::string kind = UpperCase(words[0]);
+    const std::string kind = AsciiUpper(words[0]);
     if (kind == "COVER") {
         const CoverRequest request = CoverRequest::FromWords(words);
         return CoverProjector::Project(request, {precisionNew_, precisionDerived_}, out,
@@ -118,7 +119,7 @@ void Engine::RunSet(const std::string& arguments) {
     const std::string value = blank == std::string::npos ? std::string() : Trim(trimmed.substr(blank + 1));
     if (value.size() >= 2 && value.front() == '[' && value.back() == ']') {
         const std::vector<std::string> function = Words(value.substr(1, value.size() - 2));
-        if (function.size() == 3 && UpperCase(function[0]) == "SHOW" && UpperCase(function[1]) == "CONVERTDRIVE2UNC") {
+        if (function.size() == 3 && AsciiUpper(function[0]) == "SHOW" && AsciiUpper(function[1]) == "CONVERTDRIVE2UNC") {
             SetVariable(name, ConvertDriveToUnc(function[2]));
             return;
         }
@@ -134,7 +135,7 @@ std::string Engine::ConvertDriveToUnc(const std::string& drive) {
     std::string entry;
     while (std::getline(entries, entry, ';')) {
         const std::size_t equals = entry.find('=');
-        if (equals != std::string::npos && UpperCase(entry.substr(0, equals)) == UpperCase(drive)) {
+        if (equals != std::string::npos && AsciiUpper(entry.substr(0, equals)) == AsciiUpper(drive)) {
             return entry.substr(equals + 1);
         }
     }
@@ -145,8 +146,8 @@ void Engine::RunLockManager(const std::string& arguments, MessageList& out) {
     const std::vector<std::string> words = Words(arguments);
     const auto usage = [] { return EngineError("Usage: LOCKMANAGER <dataset> <SET | CLEAR> <READ | WRITE | SCHEMAWRITE>"); };
     if (words.size() != 3) throw usage();
-    const std::string action = UpperCase(words[1]);
-    const std::string kind = UpperCase(words[2]);
+    const std::string action = AsciiUpper(words[1]);
+    const std::string kind = AsciiUpper(words[2]);
     const int code = kind == "READ" ? ostrel::LockManager::kRead
                      : kind == "WRITE" ? ostrel::LockManager::kWrite
                      : kind == "SCHEMAWRITE" ? ostrel::LockManager::kSchemaWrite

@@ -22,14 +22,13 @@
 #include <string>
 
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/WarningPrefix.h"
 
 namespace ostrel {
 class LockManager;
 }
 
 namespace vel {
-
-inline constexpr const char* kWarningPrefix = "Warning: ";
 
 class Engine final : public VelAutomationServer {
 public:

@@ -6,7 +6,6 @@
 
 namespace vel {
 
-std::string UpperCase(std::string text);
 std::string Trim(const std::string& text);
 // The words of a text, split at runs of blanks.
 std::vector<std::string> Words(const std::string& text);

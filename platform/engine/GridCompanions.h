@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/GridRequest.h"
+#include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/grid/ColourMap.h"
 #include "platform/engine/grid/GridSpec.h"
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileDescriptor.h"
 #include "platform/engine/files/InputFile.h"
@@ -43,11 +44,6 @@ std::optional<std::int32_t> ReadCellType(const fs::path& grid) {
     return std::nullopt;
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 const char* KindOf(fs::file_type type) {
     switch (type) {
         case fs::file_type::symlink: return "a link, which is not followed";
@@ -60,7 +56,7 @@ const char* KindOf(fs::file_type type) {
 }
 
 bool IsInfoFileGdalReads(const std::string& name) {
-    const std::string lower = Lower(name);
+    const std::string lower = AsciiLower(name);
     return lower == "arc.dir" || (lower.size() == 11 && lower.rfind("arc", 0) == 0 &&
                                   (lower.ends_with(".dat") || lower.ends_with(".nit")));
 }

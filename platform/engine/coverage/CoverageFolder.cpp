@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileReader.h"
@@ -18,11 +19,6 @@ namespace vel::coverage {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -90,7 +86,7 @@ CoverageFolder CoverageFolder::Find(const fs::path& folder) {
     std::vector<std::pair<std::string, fs::path>> files;
     for (const std::string& name : found.handle->Names()) {
         if (name.empty() || name[0] == '.' || !IsPlainFile(found.handle->Fd(), name, folder / name)) continue;
-        files.emplace_back(LowerCase(name), folder / name);
+        files.emplace_back(AsciiLower(name), folder / name);
     }
     std::sort(files.begin(), files.end());
     for (const auto& [name, path] : files) {

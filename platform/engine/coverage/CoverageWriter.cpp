@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileDescriptor.h"
 #include "platform/engine/files/InputFile.h"
@@ -52,11 +53,6 @@ adf::FileHeader HeaderOf(const FileKind& kind, Precision precision) {
 bool IsPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            std::none_of(name.begin(), name.end(), [](unsigned char c) { return c < ' ' || c == 0x7F; });
-}
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
 }
 
 void WriteWholeFile(const files::FolderHandle& folder, const std::string& name, std::span<const std::uint8_t> bytes) {
@@ -175,7 +171,7 @@ void CoverageWriter::WritePolygon(const PolygonRecord& polygon, const std::strin
         if (region.empty()) {
             state_->File("pal", FileKind{"adf", "adf", adf::kSignature, 11, 0, 0}, "pax").Append(state_->record);
         } else {
-            state_->File(LowerCase(region), kPolygons, LowerCase(region)).Append(state_->record);
+            state_->File(AsciiLower(region), kPolygons, AsciiLower(region)).Append(state_->record);
         }
     });
 }
@@ -201,7 +197,7 @@ void CoverageWriter::WriteAnnotation(const AnnotationRecord& annotation, const s
         if (subclass.empty()) {
             state_->File("txt", FileKind{"adf", "adf", adf::kSignature, 67, 0, 0}, "txx").Append(state_->record);
         } else {
-            state_->File(LowerCase(subclass), kAnnotation, LowerCase(subclass)).Append(state_->record);
+            state_->File(AsciiLower(subclass), kAnnotation, AsciiLower(subclass)).Append(state_->record);
         }
         ++state_->annotations;
     });
@@ -228,7 +224,7 @@ void CoverageWriter::WriteTolerances(const std::vector<ToleranceRecord>& toleran
 void CoverageWriter::AppendTableRecord(const std::string& fileName, std::span<const std::uint8_t> record) {
     state_->Guarded([&] {
         state_->CheckName(fileName, "a table's data file");
-        const std::string name = LowerCase(fileName);
+        const std::string name = AsciiLower(fileName);
         if (name == TicsFileName(state_->precision) || name == BoundsFileName(state_->precision)) {
             auto& held = state_->lastTables[name];
             held.insert(held.end(), record.begin(), record.end());

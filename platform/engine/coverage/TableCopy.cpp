@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"
@@ -16,16 +17,6 @@
 
 namespace vel::coverage {
 namespace {
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 bool IsCoordinateField(const std::string& kind, const std::string& field) {
     static const std::set<std::string> bounds{"XMIN", "YMIN", "XMAX", "YMAX"};
@@ -38,10 +29,10 @@ bool IsCoordinateField(const std::string& kind, const std::string& field) {
 
 // The data file of 2.12.3: <ext>.adf, or <subclass>.<ext> for a subclass table.
 std::string DataFileName(const std::string& kind, const std::string& subclass, Precision precision) {
-    if (!subclass.empty()) return LowerCase(subclass) + "." + LowerCase(kind);
+    if (!subclass.empty()) return AsciiLower(subclass) + "." + AsciiLower(kind);
     if (kind == "BND") return BoundsFileName(precision);
     if (kind == "TIC") return TicsFileName(precision);
-    return LowerCase(kind) + ".adf";
+    return AsciiLower(kind) + ".adf";
 }
 
 // Bytes of stored records read at once.
@@ -71,14 +62,14 @@ TableCopy::TableCopy(info::StoredTable source, const std::string& oldName, const
                      Precision precision)
     : source_(std::move(source)) {
     CheckWholeRecords(source_);
-    const std::string oldCover = UpperCase(oldName.substr(0, 28));
-    const std::string newCover = UpperCase(newName);
+    const std::string oldCover = AsciiUpper(oldName.substr(0, 28));
+    const std::string newCover = AsciiUpper(newName);
     const std::string rest = source_.table.name.substr(std::min(source_.table.name.size(), oldCover.size() + 1));
-    kind_ = UpperCase(rest.substr(0, 3));
+    kind_ = AsciiUpper(rest.substr(0, 3));
     const std::string subclass = rest.size() > 3 ? rest.substr(3) : std::string();
     fileName_ = DataFileName(kind_, subclass, precision);
-    output_.name = newCover + "." + UpperCase(rest);
-    output_.dataPath = "../" + LowerCase(newName) + "/" + fileName_;
+    output_.name = newCover + "." + AsciiUpper(rest);
+    output_.dataPath = "../" + AsciiLower(newName) + "/" + fileName_;
     const std::size_t coordinateSize = CoordinateSize(precision);
     for (info::FieldDefinition field : source_.table.fields) {
         if (rest.size() == 3 && field.name == oldCover + "#") field.name = newCover + "#";

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/info/InfoFolder.h"
 
 namespace vel::grid {
@@ -21,9 +22,7 @@ fs::path WithoutTrailingSeparator(const fs::path& folder) {
 }
 
 std::string TableBaseName(const fs::path& gridFolder) {
-    std::string name = gridFolder.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::toupper(c); });
-    return name;
+    return AsciiUpper(gridFolder.filename().string());
 }
 
 // Fields as the real grids' tables define them.

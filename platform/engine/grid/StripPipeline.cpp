@@ -43,7 +43,7 @@ StripPipeline::StripPipeline(const files::FolderHandle& folder, const GridSpec& 
       baseStrips_(BaseStripsFor(spec, stripRows_, WorkersFor(spec, stripRows_, threads))),
       tileColumnCount_(TileCount(spec.columns, kTileWidth)),
       tileColumns_(static_cast<std::size_t>(tileColumnCount_)),
-      workers_(std::make_unique<WorkerPool>(WorkersFor(spec, stripRows_, threads))) {
+      workers_(std::make_unique<vel::threads::WorkerPool>(WorkersFor(spec, stripRows_, threads))) {
     maxStrips_ = baseStrips_;
     if (countValues) workerCounts_.resize(static_cast<std::size_t>(workers_->MaxThreads()));
 }

@@ -25,7 +25,7 @@
 #include "platform/engine/grid/InOrder.h"
 #include "platform/engine/grid/TileWriter.h"
 #include "platform/engine/grid/ValueCounts.h"
-#include "platform/engine/grid/WorkerPool.h"
+#include "platform/engine/threads/WorkerPool.h"
 
 namespace vel::grid {
 
@@ -98,7 +98,7 @@ private:
     GridStatistics statistics_;
     std::vector<ValueCounts> workerCounts_;  // one per worker; empty without a value table
     // Last: its threads end before anything they use goes.
-    std::unique_ptr<WorkerPool> workers_;
+    std::unique_ptr<threads::WorkerPool> workers_;
 };
 
 }  // namespace vel::grid

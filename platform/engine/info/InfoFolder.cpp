@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/files/SignalDeferral.h"
@@ -24,11 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kArcDir[] = "arc.dir";
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
 
 // The lock is held on the info folder itself, not on arc.dir, because
 // arc.dir is replaced by a rename and a lock on the old file would no longer
@@ -44,7 +40,7 @@ void CheckTables(std::span<const ExternalTable> tables) {
     std::set<std::string> names;
     for (const ExternalTable& table : tables) {
         CheckTable(table);
-        if (!names.insert(UpperCase(table.name)).second) {
+        if (!names.insert(AsciiUpper(table.name)).second) {
             throw EngineError("info table " + table.name + " is given twice");
         }
     }
@@ -91,7 +87,7 @@ public:
             records_[*reused] = record;
         } else {
             records_.push_back(record);
-            entries_.push_back(ArcDirEntry{UpperCase(table.name), number, false});
+            entries_.push_back(ArcDirEntry{AsciiUpper(table.name), number, false});
         }
         for (std::size_t twin : twins) MarkDeleted(twin);
     }
@@ -159,10 +155,10 @@ private:
     }
 
     std::vector<std::size_t> ActiveEntriesNamed(const std::string& name) const {
-        const std::string wanted = UpperCase(name);
+        const std::string wanted = AsciiUpper(name);
         std::vector<std::size_t> found;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (!entries_[i].deleted && UpperCase(entries_[i].name) == wanted) found.push_back(i);
+            if (!entries_[i].deleted && AsciiUpper(entries_[i].name) == wanted) found.push_back(i);
         }
         return found;
     }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 
@@ -85,9 +86,7 @@ std::string InfoFileBase(int number) {
 
 std::optional<int> NumberOfInfoFile(const std::string& fileName) {
     if (fileName.size() < 7) return std::nullopt;
-    std::string prefix = fileName.substr(0, 3);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (prefix != "arc") return std::nullopt;
+    if (AsciiLower(fileName.substr(0, 3)) != "arc") return std::nullopt;
     int number = 0;
     for (std::size_t i = 3; i < 7; ++i) {
         if (!std::isdigit(static_cast<unsigned char>(fileName[i]))) return std::nullopt;
@@ -100,9 +99,7 @@ ArcDirRecord EncodeArcDirRecord(const ExternalTable& table, int number) {
     ArcDirRecord record{};
     std::span<std::uint8_t> bytes(record);
     PutText(bytes, 0, kTableNameSize, table.name);
-    std::string base = InfoFileBase(number);
-    std::transform(base.begin(), base.end(), base.begin(), [](unsigned char c) { return std::toupper(c); });
-    PutText(bytes, 32, 8, base);
+    PutText(bytes, 32, 8, AsciiUpper(InfoFileBase(number)));
     PutBigEndian(bytes, 40, static_cast<std::int16_t>(table.fields.size()));
     PutBigEndian(bytes, 42, static_cast<std::int16_t>(RecordLength(table)));
     PutText(bytes, 44, 16, "");

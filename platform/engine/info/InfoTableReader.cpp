@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/files/InputFile.h"
@@ -25,16 +26,6 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLargestInfoFile = 64u << 20;
 // Records of arc.dir named in a warning, at most.
 constexpr std::size_t kNamedRecords = 5;
-
-std::string UpperCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-std::string LowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 std::int16_t Int16At(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return static_cast<std::int16_t>(bytes[offset] << 8 | bytes[offset + 1]);
@@ -67,9 +58,9 @@ std::optional<files::FolderHandle> OpenChildFolder(const files::FolderHandle& pa
 // The entry of that name, exactly or else in another case, as readers match names.
 std::optional<std::string> NameAnyCase(const std::vector<std::string>& names, const std::string& wanted) {
     if (std::find(names.begin(), names.end(), wanted) != names.end()) return wanted;
-    const std::string lower = LowerCase(wanted);
+    const std::string lower = AsciiLower(wanted);
     for (const std::string& name : names) {
-        if (LowerCase(name) == lower) return name;
+        if (AsciiLower(name) == lower) return name;
     }
     return std::nullopt;
 }
@@ -225,7 +216,7 @@ DataPlace PlaceOfDataPath(const std::string& dataPath, const std::string& datase
         start = slash + 1;
     }
     if (parts.size() == 1 && IsPlainName(parts[0])) return {true, parts[0]};
-    if (parts.size() == 3 && parts[0] == ".." && LowerCase(parts[1]) == LowerCase(dataset) && IsPlainName(parts[2])) {
+    if (parts.size() == 3 && parts[0] == ".." && AsciiLower(parts[1]) == AsciiLower(dataset) && IsPlainName(parts[2])) {
         return {false, parts[2]};
     }
     throw EngineError(where + ": the data path " + dataPath + " leads outside the places a table's records lie: " +
@@ -275,7 +266,7 @@ DatasetTables ReadDatasetTables(const fs::path& workspace, const std::string& da
         throw EngineError(arcDir.string() + " ends inside a record: its " + std::to_string(directory.size()) +
                           " bytes are not whole records of " + std::to_string(kArcDirRecordSize) + " bytes");
     }
-    const std::string prefix = UpperCase(dataset.substr(0, 28)) + ".";
+    const std::string prefix = AsciiUpper(dataset.substr(0, 28)) + ".";
     DatasetTables found;
     std::vector<std::size_t> notTables;
     std::set<std::string> seen;
@@ -287,11 +278,11 @@ DatasetTables ReadDatasetTables(const fs::path& workspace, const std::string& da
             notTables.push_back(offset / kArcDirRecordSize + 1);
             continue;
         }
-        if (!record.external || UpperCase(record.name).rfind(prefix, 0) != 0 || seen.count(UpperCase(record.name))) continue;
+        if (!record.external || AsciiUpper(record.name).rfind(prefix, 0) != 0 || seen.count(AsciiUpper(record.name))) continue;
         const auto nit = NameAnyCase(folders.InfoNames(), InfoFileBase(record.number) + ".nit");
         const auto dat = NameAnyCase(folders.InfoNames(), InfoFileBase(record.number) + ".dat");
         if (!nit || !dat) continue;
-        seen.insert(UpperCase(record.name));
+        seen.insert(AsciiUpper(record.name));
         found.tables.push_back(ReadStoredTable(folders, record, *nit, *dat));
     }
     if (!notTables.empty()) found.warnings.push_back(NotTablesWarning(arcDir, notTables));

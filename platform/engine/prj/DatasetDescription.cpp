@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionText.h"
@@ -51,7 +52,7 @@ Description FromKeywords(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const KeywordLine parts = SplitKeywordLine(line);
         if (parts.keyword == "PARAMETERS") break;
-        const std::string value = UpperCase(parts.value);
+        const std::string value = AsciiUpper(parts.value);
         if (parts.keyword == "PROJECTION") description.projection = value;
         if (parts.keyword == "UNITS") description.units = value;
         if (parts.keyword == "ZONE") description.zone = value;
@@ -81,7 +82,7 @@ std::string ProjectionKeyword(const OGRSpatialReference& srs, std::string& zone)
     const char* method = srs.GetAttrValue("PROJECTION");
     if (!method) return "";
     const auto keyword = keywords.find(method);
-    return keyword != keywords.end() ? keyword->second : UpperCase(method);
+    return keyword != keywords.end() ? keyword->second : AsciiUpper(method);
 }
 
 std::string UnitsKeyword(const OGRSpatialReference& srs) {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {
@@ -86,7 +87,7 @@ std::string ShiftCodeOf(std::string code) {
 std::span<const std::string> ProjectionFileDatumCodes() { return kCodes; }
 
 DatumCode LookUpDatum(const std::string& code) {
-    const std::string upper = CollapseBlanks(UpperCase(code));
+    const std::string upper = CollapseBlanks(AsciiUpper(code));
     if (upper == "NONE") return {upper, DatumKind::NoDatum};
     if (const auto epsg = EpsgDatums().find(upper); epsg != EpsgDatums().end()) {
         return {upper, DatumKind::Epsg, epsg->second};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 
@@ -61,7 +62,7 @@ std::optional<double> AngleWithin(const std::string& text, double limit) {
 std::optional<double> WordIndex(const std::string& text, const char* words) {
     const std::vector<std::string> accepted = Words(words);
     for (std::size_t i = 0; i < accepted.size(); ++i) {
-        if (UpperCase(text) == accepted[i]) return static_cast<double>(i);
+        if (AsciiUpper(text) == accepted[i]) return static_cast<double>(i);
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"
@@ -30,7 +31,7 @@ bool IsParametersLine(const std::string& line) { return SplitKeywordLine(line).k
 std::optional<fs::path> FindPrjAdf(const fs::path& dataset) {
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(dataset, ec)) {
-        if (UpperCase(entry.path().filename().string()) == "PRJ.ADF") return entry.path();
+        if (AsciiUpper(entry.path().filename().string()) == "PRJ.ADF") return entry.path();
     }
     return std::nullopt;
 }
@@ -42,7 +43,7 @@ std::string ReadPrjAdfText(const fs::path& prjAdf) {
 bool IsWellKnownTextForm(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return false;
-    const std::string start = UpperCase(text.substr(first, 8));
+    const std::string start = AsciiUpper(text.substr(first, 8));
     for (const char* keyword : {"GEOGCS", "PROJCS", "LOCAL_CS", "COMPD_CS", "GEOCCS"}) {
         if (start.rfind(keyword, 0) == 0) return true;
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/prj/CrsBuilder.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"
@@ -56,7 +57,7 @@ std::string ValueText(const ParameterValue& value, double shift) {
         case LineKind::FalseNorthing:
             return FormatNumber(value.value + shift);
         case LineKind::Word:
-            return UpperCase(value.text);
+            return AsciiUpper(value.text);
         case LineKind::Integer:
             return std::to_string(static_cast<long long>(value.value));
         case LineKind::Unused:

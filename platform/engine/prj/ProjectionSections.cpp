@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"
@@ -39,7 +40,7 @@ std::vector<std::string> SplitItems(const std::string& text) {
     return items;
 }
 
-bool IsWord(const std::string& item, const char* word) { return UpperCase(Trim(item)) == word; }
+bool IsWord(const std::string& item, const char* word) { return AsciiUpper(Trim(item)) == word; }
 
 bool IsProjectionLine(const std::string& item) { return SplitKeywordLine(item).keyword == "PROJECTION"; }
 
@@ -63,7 +64,7 @@ public:
     ProjectionFile Split() {
         ProjectionFile file;
         std::size_t at = SkipBlank(0);
-        if (at == items_.size() || UpperCase(items_[at]).find("INPUT") == std::string::npos) {
+        if (at == items_.size() || AsciiUpper(items_[at]).find("INPUT") == std::string::npos) {
             Fail("it does not begin with an INPUT line");
         }
         at = ReadSection("INPUT", "OUTPUT", at + 1, file.input);

@@ -1,5 +1,6 @@
 #include "platform/engine/prj/ProjectionTable.h"
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {
@@ -203,7 +204,7 @@ std::span<const ProjectionEntry> AllProjections() {
 }
 
 std::string ProjectionKey(const std::string& name) {
-    std::string key = UpperCase(CollapseBlanks(name));
+    std::string key = AsciiUpper(CollapseBlanks(name));
     for (char& c : key) {
         if (c == ' ') c = '_';
     }

@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/prj/DatumCodes.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/Spheroids.h"
@@ -98,7 +99,7 @@ bool SameValue(const ParameterValue& a, double shiftA, const ParameterValue& b, 
 }
 
 std::string ValueText(const ParameterValue& value, double shift) {
-    return value.spec->kind == LineKind::Word ? UpperCase(value.text) : ShortestNumber(value.value + shift);
+    return value.spec->kind == LineKind::Word ? AsciiUpper(value.text) : ShortestNumber(value.value + shift);
 }
 
 std::string LinesText(const SectionPlan& plan) {
@@ -115,7 +116,7 @@ bool NamesNoDatum(const SectionPlan& plan) {
 
 std::string DatumName(const GeodeticBase& base) {
     const char* name = base.crs.GetAttrValue("DATUM");
-    return name ? UpperCase(name) : "";
+    return name ? AsciiUpper(name) : "";
 }
 
 bool SameShiftToWgs84(const GeodeticBase& a, const GeodeticBase& b) {

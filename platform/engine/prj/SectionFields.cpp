@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 
@@ -51,7 +52,7 @@ public:
 
     void Read(const std::string& line) {
         const KeywordLine parts = SplitKeywordLine(line);
-        const std::string value = UpperCase(parts.value);
+        const std::string value = AsciiUpper(parts.value);
         const auto text = TextFields().find(parts.keyword);
         if (text != TextFields().end()) {
             SetOnce(fields_.*(text->second), parts.keyword, value);
@@ -105,7 +106,7 @@ SectionFields ReadSectionFields(const ProjectionSection& section) {
     SectionFields fields;
     FieldReader reader(fields);
     for (const std::string& line : section.subcommands) reader.Read(line);
-    reader.SetAxes(ReadSemiAxes(section.parametersLine), UpperCase(SplitKeywordLine(section.parametersLine).value));
+    reader.SetAxes(ReadSemiAxes(section.parametersLine), AsciiUpper(SplitKeywordLine(section.parametersLine).value));
     if (fields.projection.empty()) throw EngineError("there is no PROJECTION line");
     for (const std::string& line : section.parameters) {
         if (!Trim(line).empty()) fields.parameters.push_back(Trim(line));

@@ -1,5 +1,7 @@
 #include "platform/engine/prj/SectionText.h"
 
+#include "platform/engine/AsciiCase.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -9,14 +11,6 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 }  // namespace
-
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
 
 std::string Trim(std::string_view text) {
     std::size_t first = 0;
@@ -64,8 +58,8 @@ std::string CommentOf(std::string_view text) {
 KeywordLine SplitKeywordLine(std::string_view line) {
     const std::string value = WithoutComment(line);
     const std::size_t blank = value.find(' ');
-    if (blank == std::string::npos) return {UpperCase(value), ""};
-    return {UpperCase(value.substr(0, blank)), value.substr(blank + 1)};
+    if (blank == std::string::npos) return {AsciiUpper(value), ""};
+    return {AsciiUpper(value.substr(0, blank)), value.substr(blank + 1)};
 }
 
 std::optional<double> ParseNumber(std::string_view text) {

@@ -10,7 +10,6 @@
 
 namespace vel::prj {
 
-std::string UpperCase(std::string_view text);
 // Without leading and trailing blanks, tabs and line ends.
 std::string Trim(std::string_view text);
 // Trimmed, every run of blanks and tabs inside made one blank.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {
@@ -53,7 +54,7 @@ constexpr Spheroid kSpheroids[] = {
 std::span<const Spheroid> AllSpheroids() { return kSpheroids; }
 
 const Spheroid* FindSpheroid(const std::string& keyword) {
-    const std::string upper = UpperCase(keyword);
+    const std::string upper = AsciiUpper(keyword);
     for (const Spheroid& spheroid : kSpheroids) {
         if (upper == spheroid.keyword) return &spheroid;
     }

@@ -1,12 +1,13 @@
 #include "platform/engine/vel/RunFile.h"
 
+#include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineText.h"
 
 namespace vel {
 
 bool IsLockSetLine(const std::string& line) {
     const std::vector<std::string> words = Words(Trim(line));
-    return words.size() >= 3 && UpperCase(words[0]) == "LOCKMANAGER" && UpperCase(words[2]) == "SET";
+    return words.size() >= 3 && AsciiUpper(words[0]) == "LOCKMANAGER" && AsciiUpper(words[2]) == "SET";
 }
 
 RunFileOutcome RunFileLines(std::istream& file, const std::function<bool(const std::string&)>& runLine) {

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/FreeSpace.h"
-#include "platform/engine/GridProjector.h"
-#include "platform/engine/GridRequest.h"
+#include "platform/engine/process/FreeSpace.h"
+#include "platform/engine/gridwarp/GridProjector.h"
+#include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "tests/platform/engine/EngineLineTest.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/ChunkResampler.h"
+#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/RunCommand.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/PartialFolder.h"
+#include "platform/engine/process/PartialFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/info/InfoFolder.h"
 #include "tests/platform/engine/EngineLineTest.h"

@@ -1,0 +1,71 @@
+#include "platform/engine/threads/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+
+namespace vel::threads {
+namespace {
+
+// Tasks that each wait until `together` of them run at once: they can only
+// finish if the pool starts that many threads.
+struct Gathering {
+    explicit Gathering(int count) : together(count) {}
+
+    int together;
+    std::mutex mutex;
+    std::condition_variable arrived;
+    int running = 0;
+    int mostAtOnce = 0;
+    std::set<int> workers;
+
+    void Task(int worker) {
+        std::unique_lock lock(mutex);
+        workers.insert(worker);
+        mostAtOnce = std::max(mostAtOnce, ++running);
+        arrived.notify_all();
+        arrived.wait(lock, [this] { return mostAtOnce >= together; });
+        --running;
+    }
+};
+
+TEST(WorkerPoolTest, StartsThreadsAsTasksNeedThemUpToItsLimit) {
+    struct Case {
+        const char* name;
+        int limit;
+        int tasks;
+        int together;  // tasks that must run at once
+        int started;   // threads the pool is expected to have started
+    };
+    const Case cases[] = {
+        {"one task", 8, 1, 1, 1},
+        {"as many tasks as threads", 4, 4, 4, 4},
+        {"more tasks than threads", 3, 12, 3, 3},
+        {"a limit of one", 1, 5, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gathering gathering(c.together);
+        std::atomic<int> done{0};
+        {
+            WorkerPool pool(c.limit);
+            for (int i = 0; i < c.tasks; ++i) {
+                pool.Submit([&](int worker) {
+                    gathering.Task(worker);
+                    ++done;
+                });
+            }
+            // The destructor runs what is still queued.
+        }
+        EXPECT_EQ(done.load(), c.tasks);
+        EXPECT_LE(gathering.mostAtOnce, c.limit);
+        EXPECT_EQ(static_cast<int>(gathering.workers.size()), c.started);
+        for (int worker : gathering.workers) EXPECT_LT(worker, c.limit);
+    }
+}
+
+}  // namespace
+}  // namespace vel::threads
