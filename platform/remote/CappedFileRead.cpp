@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,9 +32,10 @@ std::string OpenRefusal(const std::filesystem::path& file, int error) {
 }
 
 // Reads until limit + 1 bytes are in or the file ends: the byte past the
-// limit tells that the file is longer.
-bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
-    text.resize(limit + 1);
+// limit tells that the file is longer. Room is made for the size the file
+// has (a log is mostly small), and grows should it grow meanwhile.
+bool ReadUpTo(int fd, std::size_t limit, std::size_t size, std::string& text) {
+    text.resize(std::min(limit, size) + 1);
     std::size_t filled = 0;
     while (filled < text.size()) {
         const ssize_t got = read(fd, text.data() + filled, text.size() - filled);
@@ -41,6 +43,7 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& text) {
         if (got < 0) return false;
         if (got == 0) break;
         filled += static_cast<std::size_t>(got);
+        if (filled == text.size() && text.size() <= limit) text.resize(std::min(limit + 1, 2 * text.size()));
     }
     text.resize(filled);
     return true;
@@ -60,7 +63,7 @@ CappedFileText ReadCappedFile(const std::filesystem::path& file, std::size_t lim
         read.refusal = file.string() + " is not a regular file";
         return read;
     }
-    if (!ReadUpTo(opened.Fd(), limit, read.text)) {
+    if (!ReadUpTo(opened.Fd(), limit, static_cast<std::size_t>(status.st_size), read.text)) {
         read.refusal = "cannot read " + file.string() + ": " + std::strerror(errno);
         read.text.clear();
         return read;
