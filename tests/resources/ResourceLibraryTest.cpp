@@ -1,14 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 
 namespace quarnet {
 namespace {
 
+// The instance is loaded once, from where the library was found at first use:
+// naming another library afterwards changes neither its file nor its texts.
 TEST(ResourceLibrary, OneInstanceServesTheWholeProcess) {
-    EXPECT_EQ(&ResourceLibrary::Instance(), &ResourceLibrary::Instance());
-    EXPECT_EQ(ResText(21), "Quarnet");
+    const char* configured = getenv(ResourceLibrary::kPathVariable);
+    ASSERT_NE(configured, nullptr);
+    const std::string batchCaption = ResText(25059);
+    ASSERT_EQ(ResourceLibrary::Instance().LibraryPath(), configured);
+    ASSERT_NE(ResourceLibrary(QUARNET_TRANSLATED_RES).GetString(25059), batchCaption)
+        << "the translated library must give another text for the check to mean anything";
+
+    const std::string kept = configured;
+    setenv(ResourceLibrary::kPathVariable, QUARNET_TRANSLATED_RES, 1);
+    const std::string pathAfter = ResourceLibrary::Instance().LibraryPath();
+    const std::string captionAfter = ResText(25059);
+    setenv(ResourceLibrary::kPathVariable, kept.c_str(), 1);
+    EXPECT_EQ(pathAfter, kept);
+    EXPECT_EQ(captionAfter, batchCaption);
 }
 
 TEST(ResourceLibrary, ALibraryThatDoesNotLoadFailsEveryRequest) {
