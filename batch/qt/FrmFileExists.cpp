@@ -6,7 +6,7 @@
 #include <QRadioButton>
 
 #include "datasets/ToolSettings.h"
-#include "dialog/qt/QtWindowPlacement.h"
+#include "ui/qt/QtWindowPlacement.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/Twips.h"

@@ -23,7 +23,7 @@
 #include "request/RequestFields.h"
 #include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialogEvents.h"
-#include "dialog/qt/DesignKeys.h"
+#include "ui/qt/DesignKeys.h"
 #include "dialog/qt/QtDropData.h"
 #include "platform/grid/qt/CtlBatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"

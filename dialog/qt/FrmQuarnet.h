@@ -12,7 +12,7 @@
 #include <array>
 
 #include "dialog/QuarnetDialogView.h"
-#include "dialog/qt/QtWindowPlacement.h"
+#include "ui/qt/QtWindowPlacement.h"
 
 class QDragMoveEvent;
 class QDropEvent;

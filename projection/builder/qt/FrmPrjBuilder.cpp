@@ -15,7 +15,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
-#include "dialog/qt/DesignKeys.h"
+#include "ui/qt/DesignKeys.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "projection/builder/PrjBuilderEvents.h"
 #include "projection/builder/qt/ContentText.h"

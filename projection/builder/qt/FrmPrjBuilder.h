@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <array>
 
-#include "dialog/qt/QtWindowPlacement.h"
+#include "ui/qt/QtWindowPlacement.h"
 #include "projection/builder/PrjBuilderView.h"
 
 class QListWidget;

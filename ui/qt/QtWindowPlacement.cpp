@@ -1,4 +1,4 @@
-#include "dialog/qt/QtWindowPlacement.h"
+#include "ui/qt/QtWindowPlacement.h"
 
 #include <QWidget>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dialog/qt/DesignKeys.h"
+#include "ui/qt/DesignKeys.h"
 
 #include <QKeyEvent>
 

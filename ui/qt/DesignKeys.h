@@ -1,6 +1,6 @@
 #pragma once
-// Qt's keys in the codes of the dialog's design, which its controller
-// compares (Delete 46, Ctrl+V as 86 with shift state 2...).
+// Qt's keys in the codes of the forms' design, which their controllers
+// compare (Delete 46, Ctrl+V as 86 with shift state 2...).
 
 #include <Qt>
 
