@@ -1,5 +1,5 @@
 // Measures the engine's Project Grid against gdalwarp at its fastest, fairly:
-// both fill the same output grid (gdalwarp is given the system, extent and
+// both fill the same output grid (gdalwarp is given the system, extent and cell
 // size of the grid vel made), gdalwarp on every core into uncompressed
 // GeoTIFF strips of 64 rows. For every size, both projections and all three
 // methods it runs paired rounds, alternating which program goes first, and
@@ -25,14 +25,23 @@
 #include <gdal_priv.h>
 
 #include "bench/engine/BenchProjections.h"
-#include "bench/engine/CellAgreement.h"
 #include "bench/engine/ChildRun.h"
-#include "bench/engine/OutputGrid.h"
+#include "tests/support/CellComparison.h"
+#include "tests/support/GdalwarpOnto.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace quarnet::bench;
+using quarnet::testing::CellComparison;
+using quarnet::testing::CompareCells;
+using quarnet::testing::GdalwarpOnto;
+using quarnet::testing::OutputGrid;
+using quarnet::testing::ReadOutputGrid;
+
+// gdalwarp at its fastest: every core, uncompressed GeoTIFF in 64-row strips.
+const std::vector<std::string> kGdalwarpAtItsFastest{"-overwrite", "-multi", "-wo", "NUM_THREADS=ALL_CPUS",
+                                                     "-co", "BLOCKYSIZE=64"};
 
 struct Options {
     std::vector<int> sizes;
@@ -54,7 +63,7 @@ struct Outcome {
     const char* projection = "";
     const char* method = "";
     std::vector<ChildRun> vel, gdalwarp;
-    CellAgreement agreement;
+    CellComparison agreement;
     std::string failure;
 };
 
@@ -138,7 +147,7 @@ public:
                                                                            ours.string() + " " + prj.string() + " " +
                                                                            method.engineWord};
         OutputGrid grid;
-        const auto gdalwarpCommand = [&] { return GdalwarpOnto(grid, method.engineWord, input, theirs); };
+        const auto gdalwarpCommand = [&] { return GdalwarpOnto(grid, method.engineWord, kGdalwarpAtItsFastest, input, theirs); };
         for (int round = 0; round < rounds && outcome.failure.empty(); ++round) {
             fs::remove_all(ours);
             fs::remove(theirs);

@@ -15,14 +15,18 @@
 #include "common/FileNameLookup.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/GdalHandles.h"
 #include "platform/engine/process/FreeSpace.h"
 #include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "tests/support/CellComparison.h"
 #include "tests/support/DatasetFixtures.h"
+#include "tests/support/GdalwarpOnto.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ShellCommandLine.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -30,8 +34,19 @@ namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
+using quarnet::testing::CellComparison;
+using quarnet::testing::CompareCells;
+using quarnet::testing::DifferenceText;
+using quarnet::testing::GdalwarpOnto;
+using quarnet::testing::OutputGrid;
+using quarnet::testing::ReadOutputGrid;
 using quarnet::testing::SampleData;
+using quarnet::testing::ShellCommandLine;
 using quarnet::testing::TempDir;
+
+DatasetPtr OpenGrid(const fs::path& path) {
+    return DatasetPtr(GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
+}
 
 using testing::Number;
 
@@ -77,16 +92,6 @@ protected:
         for (const auto& entry : fs::directory_iterator(output.parent_path())) {
             EXPECT_EQ(entry.path().filename().string().find(".partial-"), std::string::npos) << entry.path();
         }
-    }
-    // gdalwarp with exact transformation onto the grid and system of result.
-    static std::string GdalwarpOnto(GDALDataset& result, const std::string& options, const std::string& input,
-                                    const std::string& reference) {
-        double t[6];
-        result.GetGeoTransform(t);
-        const int w = result.GetRasterXSize(), h = result.GetRasterYSize();
-        return "gdalwarp -q -et 0 " + options + " -t_srs '" + result.GetProjectionRef() + "' -te " + Number(t[0]) + " " +
-               Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) + " -ts " +
-               std::to_string(w) + " " + std::to_string(h) + " " + input + " " + reference;
     }
     static std::string DatumOf(const std::string& prjAdf) {
         std::istringstream lines(prjAdf);
@@ -192,8 +197,8 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
     for (const char* sample : {"grid_abc3x1/abc3x1", "grid_abc3x1_uppercase/ABC3X1UC", "grid_teststa/teststa",
                                "grid_elev_cm/elev_cm_clip2"}) {
         const fs::path grid = SampleData() / sample;
-        GDALDataset* original = GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER);
-        ASSERT_NE(original, nullptr) << sample;
+        const DatasetPtr original = OpenGrid(grid);
+        ASSERT_TRUE(original) << sample;
         double a[6];
         original->GetGeoTransform(a);
         // An output's name holds 13 characters at most.
@@ -207,8 +212,8 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
                       Number(a[1]) + " " + Number(a[0]) + " " + Number(a[3])),
                   0)
             << Lines();
-        GDALDataset* result = GDALDataset::Open(back.c_str(), GDAL_OF_RASTER);
-        ASSERT_NE(result, nullptr) << back;
+        const DatasetPtr result = OpenGrid(back);
+        ASSERT_TRUE(result) << back;
         double b[6];
         result->GetGeoTransform(b);
         EXPECT_NEAR(b[1], a[1], std::abs(a[1]) * 1e-9) << sample;
@@ -236,8 +241,6 @@ TEST_F(EngineTest, SampleGridsProjectToGeographicAndBack) {
         if (w * h > 3) {
             EXPECT_LE(different, before.size() * 15 / 100) << sample << ": of " << before.size();
         }
-        GDALClose(original);
-        GDALClose(result);
     }
 }
 
@@ -252,35 +255,21 @@ public:
 TEST_F(EngineTest, NearestMatchesGdalwarpCellForCell) {
     const ExactTransformation exact;
     const fs::path grid = SampleData() / "grid_elev_cm" / "elev_cm_clip2";
-    const std::string ours = (dir_ / "ours").string();
-    ASSERT_EQ(Run("Project Grid " + grid.string() + " " + ours + " " + ToGeographic(grid, false) + " NEAREST 0.0003 -80 30"), 0)
+    const fs::path ours = dir_ / "ours";
+    ASSERT_EQ(Run("Project Grid " + grid.string() + " " + ours.string() + " " + ToGeographic(grid, false) +
+                  " NEAREST 0.0003 -80 30"),
+              0)
         << Lines();
-    GDALDataset* result = GDALDataset::Open(ours.c_str(), GDAL_OF_RASTER);
-    ASSERT_NE(result, nullptr);
-    double t[6];
-    result->GetGeoTransform(t);
-    const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
-    const std::string reference = (dir_ / "reference.tif").string();
-    const std::string command = GdalwarpOnto(*result, "-r near -ot Int32 -dstnodata -2147483647", grid.string(), reference);
+    const OutputGrid onto = ReadOutputGrid(ours);
+    const fs::path reference = dir_ / "reference.tif";
+    const std::string command = ShellCommandLine(
+        GdalwarpOnto(onto, "NEAREST", {"-et", "0", "-ot", "Int32", "-dstnodata", "-2147483647"}, grid, reference));
     ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
-    GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
-    ASSERT_NE(expected, nullptr);
-    std::vector<std::int32_t> a(static_cast<std::size_t>(w) * h), b(a.size());
-    ASSERT_EQ(result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Int32, 0, 0), CE_None);
-    ASSERT_EQ(expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Int32, 0, 0), CE_None);
     // Each side marks empty cells with its own no-data value.
-    const auto ourNoData = static_cast<std::int32_t>(result->GetRasterBand(1)->GetNoDataValue());
-    std::size_t different = 0, empty = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const bool ourEmpty = a[i] == ourNoData, theirEmpty = b[i] == -2147483647;
-        empty += ourEmpty ? 1 : 0;
-        different += (ourEmpty != theirEmpty || (!ourEmpty && a[i] != b[i])) ? 1 : 0;
-    }
-    EXPECT_GT(empty, 0u) << "the corners of a warped grid hold no data";
-    EXPECT_EQ(different, 0u) << "of " << a.size() << " cells";
-    EXPECT_NEAR(std::fmod(t[0] + 80.0, 0.0003), 0.0, 1e-9) << "cell corners fall on the registration point";
-    GDALClose(result);
-    GDALClose(expected);
+    const CellComparison compared = CompareCells(ours, reference);
+    EXPECT_GT(compared.compared - compared.validInEither, 0) << "the corners of a warped grid hold no data";
+    EXPECT_EQ(compared.Differing(), 0) << DifferenceText(compared);
+    EXPECT_NEAR(std::fmod(onto.xmin + 80.0, 0.0003), 0.0, 1e-9) << "cell corners fall on the registration point";
 }
 
 TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
@@ -289,49 +278,24 @@ TEST_F(EngineTest, BilinearAndCubicAgreeWithGdalwarp) {
     const std::string prj = Write("smooth.prj", "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                                 "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n");
     for (const char* method : {"BILINEAR", "CUBIC"}) {
-        const std::string ours = (dir_ / (std::string("s") + method)).string();
-        ASSERT_EQ(Run("Project Grid " + input.string() + " " + ours + " " + prj + " " + method + " 0.0003 -106 40"), 0)
+        const fs::path ours = dir_ / (std::string("s") + method);
+        ASSERT_EQ(Run("Project Grid " + input.string() + " " + ours.string() + " " + prj + " " + method +
+                      " 0.0003 -106 40"),
+                  0)
             << Lines();
-        GDALDataset* result = GDALDataset::Open(ours.c_str(), GDAL_OF_RASTER);
-        ASSERT_NE(result, nullptr);
-        double t[6];
-        result->GetGeoTransform(t);
-        const int w = result->GetRasterXSize(), h = result->GetRasterYSize();
-        const std::string reference = (dir_ / (std::string("ref") + method + ".tif")).string();
-        const std::string command =
-            GdalwarpOnto(*result, std::string("-r ") + (std::string(method) == "CUBIC" ? "cubic" : "bilinear") +
-                                      " -s_srs EPSG:26913 -ot Float32 -dstnodata -3.4028234663852886e+38",
-                         input.string(), reference);
+        const OutputGrid onto = ReadOutputGrid(ours);
+        const fs::path reference = dir_ / (std::string("ref") + method + ".tif");
+        const std::string command = ShellCommandLine(GdalwarpOnto(
+            onto, method,
+            {"-et", "0", "-s_srs", "EPSG:26913", "-ot", "Float32", "-dstnodata", "-3.4028234663852886e+38"}, input,
+            reference));
         ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
-        GDALDataset* expected = GDALDataset::Open(reference.c_str(), GDAL_OF_RASTER);
-        std::vector<float> a(static_cast<std::size_t>(w) * h), b(a.size());
-        ASSERT_EQ(result->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, a.data(), w, h, GDT_Float32, 0, 0), CE_None);
-        ASSERT_EQ(expected->GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, b.data(), w, h, GDT_Float32, 0, 0), CE_None);
         // Cells whose kernel reaches past the grid's edge are made from part of
         // a kernel, and GDAL's kernels differ there by the shape of the warped
         // chunk; the cells inside must agree.
-        auto interior = [&](int x, int y) {
-            for (int dy = -3; dy <= 3; ++dy) {
-                for (int dx = -3; dx <= 3; ++dx) {
-                    const int xx = x + dx, yy = y + dy;
-                    if (xx < 0 || yy < 0 || xx >= w || yy >= h || b[static_cast<std::size_t>(yy) * w + xx] < -1e38f) return false;
-                }
-            }
-            return true;
-        };
-        std::size_t compared = 0, off = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (!interior(x, y)) continue;
-                const std::size_t i = static_cast<std::size_t>(y) * w + x;
-                ++compared;
-                off += std::abs(a[i] - b[i]) > 1e-4 * std::abs(b[i]) ? 1 : 0;
-            }
-        }
-        EXPECT_GT(compared, a.size() / 2) << method;
-        EXPECT_EQ(off, 0u) << method << ": of " << compared;
-        GDALClose(result);
-        GDALClose(expected);
+        const CellComparison compared = CompareCells(ours, reference, {.margin = 3, .relative = 1e-4});
+        EXPECT_GT(compared.compared, static_cast<std::int64_t>(onto.columns) * onto.rows / 2) << method;
+        EXPECT_EQ(compared.beyondTolerance, 0) << method << ": of " << compared.compared;
     }
 }
 
@@ -386,15 +350,14 @@ struct GdalCorner {
 
 GdalCorner ReadCorner(const std::string& path) {
     GdalCorner corner;
-    GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER);
-    if (dataset == nullptr) {
+    const DatasetPtr dataset = OpenGrid(path);
+    if (!dataset) {
         ADD_FAILURE() << "GDAL cannot open " << path;
         return corner;
     }
     double t[6];
     dataset->GetGeoTransform(t);
     corner = {t[0], t[3], t[1], dataset->GetRasterXSize(), dataset->GetRasterYSize()};
-    GDALClose(dataset);
     return corner;
 }
 
@@ -478,12 +441,10 @@ TEST_F(EngineTest, RegisteredGridsLieExactlyOnTheLattice) {
         EXPECT_LT(bottom, unregistered.top - (unregistered.rows - 1) * cell) << c.name;
         EXPECT_GT(bottom, unregistered.top - (unregistered.rows + 1) * cell) << c.name;
         if (!c.onTheTapLattice) continue;
-        GDALDataset* result = GDALDataset::Open(output.c_str(), GDAL_OF_RASTER);
-        ASSERT_NE(result, nullptr);
         const std::string reference = (dir_ / (std::string(c.name) + ".tif")).string();
-        const std::string command = "gdalwarp -q -et 0 -tap -tr 30 30 -t_srs '" + std::string(result->GetProjectionRef()) +
-                                    "' " + elev.string() + " " + reference;
-        GDALClose(result);
+        const std::string command = "gdalwarp -q -et 0 -tap -tr 30 30 -t_srs " +
+                                    quarnet::testing::ShellQuote(ReadOutputGrid(output).system) + " " + elev.string() +
+                                    " " + reference;
         ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
         const GdalCorner gdalwarp = ReadCorner(reference);
         EXPECT_EQ(grid.left, gdalwarp.left) << c.name;
@@ -621,12 +582,10 @@ TEST_F(EngineTest, ShiftsMoveTheOutputInTheUnitsOfItsSection) {
         return output;
     };
     auto falseOrigin = [](const std::string& path) {
-        GDALDataset* dataset = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER);
+        const DatasetPtr dataset = OpenGrid(path);
         const OGRSpatialReference* srs = dataset ? dataset->GetSpatialRef() : nullptr;
-        const std::array<double, 2> origin = {srs ? srs->GetProjParm(SRS_PP_FALSE_EASTING) : NAN,
-                                              srs ? srs->GetProjParm(SRS_PP_FALSE_NORTHING) : NAN};
-        if (dataset) GDALClose(dataset);
-        return origin;
+        return std::array<double, 2>{srs ? srs->GetProjParm(SRS_PP_FALSE_EASTING) : NAN,
+                                     srs ? srs->GetProjParm(SRS_PP_FALSE_NORTHING) : NAN};
     };
     int shift = 0;
     for (const auto& c : cases) {

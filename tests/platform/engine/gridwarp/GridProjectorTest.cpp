@@ -19,21 +19,28 @@
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/platform/engine/EngineLineTest.h"
+#include "tests/support/CellComparison.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/GdalReadBack.h"
+#include "tests/support/GdalwarpOnto.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ShellCommandLine.h"
 #include "tests/support/TempDir.h"
 
 namespace vel {
 namespace {
 
 namespace fs = std::filesystem;
+using quarnet::testing::CellComparison;
+using quarnet::testing::CompareCells;
 using quarnet::testing::CountCellsWithGdal;
+using quarnet::testing::DifferenceText;
+using quarnet::testing::GdalwarpOnto;
 using quarnet::testing::ReadColourTableWithGdal;
 using quarnet::testing::ReadValueTableWithGdal;
 using quarnet::testing::SampleData;
+using quarnet::testing::ShellCommandLine;
 using quarnet::testing::TempDir;
-using testing::Number;
 
 struct DatasetCloser {
     void operator()(GDALDataset* dataset) const { GDALClose(dataset); }
@@ -103,64 +110,6 @@ fs::path MakeSquares(const fs::path& folder, std::int32_t low, std::int32_t high
     return folder;
 }
 
-const char* GdalwarpMethod(const std::string& method) {
-    return method == "CUBIC" ? "cubic" : method == "BILINEAR" ? "bilinear" : "near";
-}
-
-// gdalwarp's options for the grid and system of result: its extent and its
-// cell size as they are. From a size (-ts) gdalwarp would divide the extent
-// itself, which may put its cells a rounding away from ours.
-std::string GdalwarpGrid(GDALDataset& result) {
-    double t[6];
-    result.GetGeoTransform(t);
-    const int w = result.GetRasterXSize(), h = result.GetRasterYSize();
-    return " -t_srs " + quarnet::testing::ShellQuote(result.GetProjectionRef()) + " -te " + Number(t[0]) + " " +
-           Number(t[3] + h * t[5]) + " " + Number(t[0] + w * t[1]) + " " + Number(t[3]) + " -tr " + Number(t[1]) +
-           " " + Number(-t[5]) + " ";
-}
-
-// gdalwarp onto the grid of result, its output type and no-data taken from
-// the input as gdalwarp does by itself.
-std::string GdalwarpOnto(GDALDataset& result, const std::string& method, const fs::path& input,
-                         const fs::path& reference) {
-    return "gdalwarp -q -et 0 -r " + std::string(GdalwarpMethod(method)) + GdalwarpGrid(result) + input.string() +
-           " " + reference.string();
-}
-
-struct Comparison {
-    std::size_t compared = 0, equal = 0, offByOne = 0, further = 0;
-};
-
-// Cells whose kernel reaches past the edge of the data are made from part of
-// a kernel, whose shape depends on how the warp was cut into chunks; for the
-// interpolating methods only the cells away from such edges are compared.
-Comparison Compare(const std::vector<double>& ours, const std::vector<double>& theirs, int w, int h,
-                   double noData, int margin) {
-    auto nearEdge = [&](int x, int y) {
-        for (int dy = -margin; dy <= margin; ++dy) {
-            for (int dx = -margin; dx <= margin; ++dx) {
-                const int xx = x + dx, yy = y + dy;
-                if (xx < 0 || yy < 0 || xx >= w || yy >= h) return true;
-                if (theirs[static_cast<std::size_t>(yy) * w + xx] == noData) return true;
-            }
-        }
-        return false;
-    };
-    Comparison result;
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (margin > 0 && nearEdge(x, y)) continue;
-            const std::size_t i = static_cast<std::size_t>(y) * w + x;
-            ++result.compared;
-            const double difference = std::abs(ours[i] - theirs[i]);
-            if (difference == 0) ++result.equal;
-            else if (difference <= 1 && ours[i] != noData && theirs[i] != noData) ++result.offByOne;
-            else ++result.further;
-        }
-    }
-    return result;
-}
-
 TEST_F(GridProjectorTest, IntegerGridsKeepTheirBandTypeAndAgreeWithGdalwarp) {
     const ExactTransformation exact;
     const struct Case {
@@ -204,7 +153,9 @@ TEST_F(GridProjectorTest, IntegerGridsKeepTheirBandTypeAndAgreeWithGdalwarp) {
         EXPECT_LE(highest, c.highest);
 
         const fs::path reference = dir_ / ("ref" + std::to_string(&c - cases) + ".tif");
-        const std::string command = GdalwarpOnto(*ours, c.method, input, reference);
+        // Its output type and no-data taken from the input, as gdalwarp does by itself.
+        const std::string command = ShellCommandLine(
+            GdalwarpOnto(quarnet::testing::ReadOutputGrid(output), c.method, {"-et", "0"}, input, reference));
         ASSERT_EQ(quarnet::testing::RunCommand(command).status, 0) << command;
         const Dataset theirs = Open(reference);
         ASSERT_TRUE(theirs);
@@ -213,11 +164,11 @@ TEST_F(GridProjectorTest, IntegerGridsKeepTheirBandTypeAndAgreeWithGdalwarp) {
         EXPECT_EQ(theirs->GetRasterBand(1)->GetRasterDataType(), c.type);
         EXPECT_EQ(theirs->GetRasterBand(1)->GetNoDataValue(), noData) << "both mark empty cells alike";
         const bool nearest = std::string(c.method) == "NEAREST";
-        const Comparison compared =
-            Compare(cells, Cells(*theirs), ours->GetRasterXSize(), ours->GetRasterYSize(), noData, nearest ? 0 : 3);
-        EXPECT_GT(compared.compared, cells.size() / 2);
-        EXPECT_EQ(compared.further, 0u) << compared.offByOne << " off by one, of " << compared.compared;
-        if (nearest) EXPECT_EQ(compared.equal, compared.compared);
+        // Near the edges of the data only Nearest takes whole kernels.
+        const CellComparison compared = CompareCells(output, reference, {.margin = nearest ? 0 : 3, .absolute = 1});
+        EXPECT_GT(compared.compared, static_cast<std::int64_t>(cells.size() / 2));
+        EXPECT_EQ(compared.beyondTolerance, 0) << compared.Differing() << " differ, of " << compared.compared;
+        if (nearest) EXPECT_EQ(compared.Differing(), 0);
         if (std::string(c.method) == "CUBIC" && c.type != GDT_Int32) {
             EXPECT_EQ(highest, c.highest) << "Cubic overshoots the steps and is clamped";
             EXPECT_EQ(lowest, c.lowest) << "and below them";
@@ -248,13 +199,6 @@ fs::path MakeSurface(const fs::path& folder, const char* prjAdf, int size, doubl
     }
     writer.Finish();
     return folder;
-}
-
-std::vector<float> FloatCells(GDALDataset& dataset) {
-    const int w = dataset.GetRasterXSize(), h = dataset.GetRasterYSize();
-    std::vector<float> cells(static_cast<std::size_t>(w) * h);
-    EXPECT_EQ(dataset.GetRasterBand(1)->RasterIO(GF_Read, 0, 0, w, h, cells.data(), w, h, GDT_Float32, 0, 0), CE_None);
-    return cells;
 }
 
 // How many chunks gdalwarp warped, from its debug lines (-multi names each one).
@@ -300,11 +244,12 @@ TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) 
             << Lines();
         const Dataset ours = Open(output);
         ASSERT_TRUE(ours);
-        const int w = ours->GetRasterXSize();
         const fs::path reference = dir_ / ("ref" + index + ".tif");
-        const std::string command = "gdalwarp -q --debug on -multi -wo NUM_THREADS=ALL_CPUS -r " +
-                                    std::string(GdalwarpMethod(c.method)) + GdalwarpGrid(*ours) + c.input.string() +
-                                    " " + reference.string() + " 2>&1";
+        const std::string command =
+            ShellCommandLine(GdalwarpOnto(quarnet::testing::ReadOutputGrid(output), c.method,
+                                          {"--debug", "on", "-multi", "-wo", "NUM_THREADS=ALL_CPUS"}, c.input,
+                                          reference)) +
+            " 2>&1";
         const auto warped = quarnet::testing::RunCommand(command);
         ASSERT_EQ(warped.status, 0) << command << "\n" << warped.output;
         EXPECT_GE(WarpedChunks(warped.output), 2u) << "the grid fits in one chunk";
@@ -312,17 +257,9 @@ TEST_F(GridProjectorTest, GridsOfSeveralWarpChunksAgreeWithGdalwarpCellForCell) 
         ASSERT_TRUE(theirs);
         const float noData = static_cast<float>(ours->GetRasterBand(1)->GetNoDataValue());
         ASSERT_EQ(static_cast<float>(theirs->GetRasterBand(1)->GetNoDataValue()), noData);
-        const std::vector<float> a = FloatCells(*ours), b = FloatCells(*theirs);
-        std::size_t valid = 0, different = 0, firstDifferent = a.size();
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            valid += b[i] != noData ? 1 : 0;
-            const bool agree = std::bit_cast<std::uint32_t>(a[i]) == std::bit_cast<std::uint32_t>(b[i]);
-            if (!agree && different++ == 0) firstDifferent = i;
-        }
-        EXPECT_GT(valid, a.size() / 2);
-        EXPECT_EQ(different, 0u) << "of " << a.size() << " cells; the first at column " << firstDifferent % w
-                                 << ", row " << firstDifferent / w << ": " << a[firstDifferent % a.size()]
-                                 << " where gdalwarp has " << b[firstDifferent % b.size()];
+        const CellComparison compared = CompareCells(output, reference);
+        EXPECT_GT(compared.validInEither, compared.compared / 2);
+        EXPECT_EQ(compared.Differing(), 0) << DifferenceText(compared);
         fs::remove_all(output);
         fs::remove(reference);
     }

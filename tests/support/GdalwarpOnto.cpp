@@ -1,11 +1,11 @@
-#include "bench/engine/OutputGrid.h"
-
-#include "bench/engine/GdalDataset.h"
+#include "tests/support/GdalwarpOnto.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-namespace quarnet::bench {
+#include "platform/engine/GdalHandles.h"
+
+namespace quarnet::testing {
 namespace {
 
 // Every digit a double holds: the extent must not move by a rounding.
@@ -22,7 +22,9 @@ const char* GdalwarpMethod(const std::string& method) {
 }  // namespace
 
 OutputGrid ReadOutputGrid(const std::filesystem::path& grid) {
-    const GdalDataset dataset = OpenForReading(grid);
+    static const bool registered = (GDALAllRegister(), true);
+    (void)registered;
+    const vel::DatasetPtr dataset(GDALDataset::Open(grid.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY));
     double t[6] = {};
     if (!dataset || dataset->GetGeoTransform(t) != CE_None) {
         throw std::runtime_error("GDAL cannot read " + grid.string());
@@ -40,15 +42,15 @@ OutputGrid ReadOutputGrid(const std::filesystem::path& grid) {
     return result;
 }
 
-// The cell size is given, not the size: from -ts gdalwarp divides the extent
-// by the size, which may put its cells a rounding away from vel's, and then
-// a few cells of a resampled grid a float step away.
 std::vector<std::string> GdalwarpOnto(const OutputGrid& grid, const std::string& method,
-                                      const std::filesystem::path& input, const std::filesystem::path& output) {
-    return {"gdalwarp", "-q", "-overwrite", "-multi", "-wo", "NUM_THREADS=ALL_CPUS", "-co", "BLOCKYSIZE=64",
-            "-r", GdalwarpMethod(method), "-t_srs", grid.system,
-            "-te", Exact(grid.xmin), Exact(grid.ymin), Exact(grid.xmax), Exact(grid.ymax),
-            "-tr", Exact(grid.cellWidth), Exact(grid.cellHeight), input.string(), output.string()};
+                                      const std::vector<std::string>& options, const std::filesystem::path& input,
+                                      const std::filesystem::path& output) {
+    std::vector<std::string> words{"gdalwarp", "-q"};
+    words.insert(words.end(), options.begin(), options.end());
+    words.insert(words.end(), {"-r", GdalwarpMethod(method), "-t_srs", grid.system, "-te", Exact(grid.xmin),
+                               Exact(grid.ymin), Exact(grid.xmax), Exact(grid.ymax), "-tr", Exact(grid.cellWidth),
+                               Exact(grid.cellHeight), input.string(), output.string()});
+    return words;
 }
 
-}  // namespace quarnet::bench
+}  // namespace quarnet::testing
