@@ -4,12 +4,10 @@
 #include <utility>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,14 +18,13 @@
 #include <QStyle>
 #include <QWindow>
 
-#include "request/RequestFields.h"
-#include "resources/ResourceLibrary.h"
-#include "dialog/QuarnetDialogEvents.h"
-#include "ui/qt/DesignKeys.h"
 #include "dialog/qt/QtDropData.h"
 #include "platform/grid/qt/CtlBatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"
+#include "request/RequestFields.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/LocaleFonts.h"
+#include "ui/qt/DesignKeys.h"
 #include "ui/qt/DesignTable.h"
 #include "ui/qt/FormLocalizer.h"
 #include "ui/qt/TransparentPicture.h"
@@ -90,7 +87,6 @@ static_assert(ListsEveryControlInOrder(kWidgets, kControlCount),
               "kWidgets must list every control but the form in the order of ControlId");
 
 constexpr int kFormTextId = 20;
-constexpr int kDesignPointSize = 8;
 constexpr C kOptions[] = {C::optResamplingMethod0, C::optResamplingMethod1, C::optResamplingMethod2};
 constexpr C kTextBoxes[] = {C::txtInDataset, C::txtPrjFile, C::txtCellSize, C::txtXReg, C::txtYReg, C::txtOutDataset};
 constexpr C kButtons[] = {C::cmdGetInDataset, C::cmdGetPrjFile, C::cmdGetOutDataset,
@@ -103,9 +99,6 @@ constexpr C kTabOrder[] = {C::txtInDataset, C::cmdGetInDataset, C::txtPrjFile, C
 constexpr std::pair<C, C> kBuddies[] = {{C::lblInDataset, C::txtInDataset}, {C::lblPrjFile, C::txtPrjFile},
                                         {C::lblCellsize, C::txtCellSize},   {C::lblXReg, C::txtXReg},
                                         {C::lblYReg, C::txtYReg},           {C::lblOutDataset, C::txtOutDataset}};
-
-// "optResamplingMethod(0)" is the object "optResamplingMethod0".
-QString ObjectName(ControlId id) { return QString(ControlName(id)).remove('(').remove(')'); }
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -204,14 +197,10 @@ bool IsReporting(Kind kind) {
 }  // namespace
 
 FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : DesignedForm("frmQuarnet", kFormTextId, "Project (coverages, grids)",
+                   Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, parent),
       registry_(registry),
       arrowPicture_(zandrel::kSingleArrowPicture) {
-    setObjectName("frmQuarnet");
-    setProperty("tag", kFormTextId);
-    setWindowTitle("Project (coverages, grids)");
-    setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kDialogIcon));
-    SetDesignFont();
     CreateControls();
     KeepCaptionFonts();
     // The design's first state raises no events: nothing is connected yet.
@@ -220,30 +209,16 @@ FrmQuarnet::FrmQuarnet(const RegistryAccess& registry, QWidget* parent)
     for (C id : {C::txtCellSize, C::txtXReg, C::txtYReg}) qobject_cast<QLineEdit*>(Widget(id))->setText(optional);
     Option(0)->setChecked(true);
     UpdateOptionStops();
-    SetTabOrder();
+    SetTabOrder(kTabOrder);
     SetBuddies();
     ConnectControls();
     ApplyLayout(DialogLayout());
 }
 
-// The design's widths were drawn for a narrow 8-point face; the system's sans
-// at that size, semi-condensed, keeps every caption inside its control.
-void FrmQuarnet::SetDesignFont() {
-    QFont design = font();
-    design.setPointSize(kDesignPointSize);
-    design.setStretch(QFont::SemiCondensed);
-    setFont(design);
-}
-
 void FrmQuarnet::CreateControls() {
-    widgets_[Index(C::frmQuarnet)] = this;
     for (const DesignedWidget& design : kWidgets) {
         QWidget* widget = NewWidget(design, Widget(ContainerOf(design.id)));
-        widget->setObjectName(ObjectName(design.id));
-        if (design.textId != 0) widget->setProperty("tag", design.textId);
-        if (const std::int32_t topic = HelpContextOf(design.id); topic != 0) widget->setProperty("helpContextId", topic);
-        if (IsReporting(design.kind)) widget->installEventFilter(this);
-        widgets_[Index(design.id)] = widget;
+        AddControl(design.id, widget, design.textId, IsReporting(design.kind));
     }
     // The arrow lies over the right end of the Batch button.
     Widget(C::picArrow)->raise();
@@ -286,12 +261,6 @@ void FrmQuarnet::ConnectControls() {
         connect(Option(index), &QRadioButton::clicked, this, [this, index] {
             if (events_ != nullptr) events_->OnOptionClick(index);
         });
-    }
-}
-
-void FrmQuarnet::SetTabOrder() {
-    for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i) {
-        setTabOrder(Widget(kTabOrder[i]), Widget(kTabOrder[i + 1]));
     }
 }
 
@@ -364,8 +333,6 @@ void FrmQuarnet::SetFocus(ControlId control) {
     widget->setFocus(Qt::OtherFocusReason);
 }
 
-void FrmQuarnet::SetToolTip(ControlId control, const std::string& text) { Widget(control)->setToolTip(Q(text)); }
-
 void FrmQuarnet::SelectAllText(ControlId control) {
     if (auto* box = qobject_cast<QLineEdit*>(Widget(control))) box->selectAll();
 }
@@ -383,8 +350,6 @@ void FrmQuarnet::SelectOption(int index) {
     if (events_ != nullptr) events_->OnOptionClick(index);
 }
 
-std::string FrmQuarnet::Caption() const { return windowTitle().toStdString(); }
-
 void FrmQuarnet::SetTopmost(bool topmost) { SetWindowTopmost(*this, topmost); }
 
 void FrmQuarnet::ApplyLayout(const DialogLayout& layout) {
@@ -398,15 +363,6 @@ void FrmQuarnet::ApplyLayout(const DialogLayout& layout) {
     layoutWidth_ = form.width;
     layoutHeight_ = form.height;
     resize(TwipsToPixels(form.width, this), TwipsToPixels(form.height, this));
-}
-
-// Edges are converted, not sizes, so that controls that touch in twips touch
-// in pixels.
-QRect FrmQuarnet::PixelRect(const TwipsRect& rect) const {
-    const int left = TwipsToPixels(rect.left, this);
-    const int top = TwipsToPixels(rect.top, this);
-    return {left, top, TwipsToPixels(double(rect.left) + rect.width, this) - left,
-            TwipsToPixels(double(rect.top) + rect.height, this) - top};
 }
 
 // The arrow at the picture's top left, on a clear picture so that the button
@@ -453,93 +409,33 @@ void FrmQuarnet::StayAboveTheHost() {
 
 void FrmQuarnet::ShowWindow(std::int32_t modality) {
     StayAboveTheHost();
-    if (modality == 1) {
-        exec();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void FrmQuarnet::CloseWindow() {
-    closing_ = true;
-    close();
-    closing_ = false;
-}
-
-// F1 where no reporting control has the focus: help on the control that has
-// it, or on the form.
-void FrmQuarnet::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_F1 || events_ == nullptr) return QDialog::keyPressEvent(event);
-    const auto found = std::find(widgets_.begin(), widgets_.end(), focusWidget());
-    events_->OnHelpKey(found == widgets_.end() ? C::frmQuarnet : static_cast<ControlId>(found - widgets_.begin()));
-}
-
-void FrmQuarnet::reject() {
-    if (events_ != nullptr) events_->OnClick(C::cmdCancel);
+    DesignedForm::ShowWindow(modality);
 }
 
 // The window becomes active again when one of the tool's own message boxes
 // closes; that is the same visit of the user's, so it is no activation and
 // the focus stays where the message left it. Only a return from another
 // window (or the tool's other windows) activates the dialog.
-bool FrmQuarnet::event(QEvent* event) {
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowDeactivate) {
-        leftForMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
-    } else if (event->type() == QEvent::WindowActivate) {
-        const bool backFromMessageBox = std::exchange(leftForMessageBox_, false);
-        if (!backFromMessageBox && events_ != nullptr) events_->OnActivate();
-    }
-    return handled;
-}
+bool FrmQuarnet::IsOwnWindow(const QWidget* modal) const { return qobject_cast<const QMessageBox*>(modal) != nullptr; }
 
-bool FrmQuarnet::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    const auto found = std::find(widgets_.begin(), widgets_.end(), widget);
-    if (widget == nullptr || found == widgets_.end() || events_ == nullptr) return QDialog::eventFilter(watched, event);
-    const auto id = static_cast<ControlId>(found - widgets_.begin());
-    switch (event->type()) {
-        case QEvent::FocusIn: ReportFocus(id, *widget, static_cast<QFocusEvent*>(event)->reason()); break;
-        case QEvent::FocusOut: ReportLeave(id, static_cast<QFocusEvent*>(event)->reason()); break;
+bool FrmQuarnet::ReportEvent(ControlId id, QWidget& widget, QEvent& event) {
+    switch (event.type()) {
+        case QEvent::FocusIn: ReportFocus(id, widget, static_cast<QFocusEvent&>(event).reason()); break;
+        case QEvent::FocusOut: ReportLeave(id, static_cast<QFocusEvent&>(event).reason()); break;
         case QEvent::DragEnter:
-        case QEvent::DragMove: return ReportDragOver(id, *static_cast<QDragMoveEvent*>(event));
-        case QEvent::Drop: return ReportDrop(id, *static_cast<QDropEvent*>(event));
-        case QEvent::KeyPress: return ReportKey(id, *widget, *static_cast<QKeyEvent*>(event));
+        case QEvent::DragMove: return ReportDragOver(id, static_cast<QDragMoveEvent&>(event));
+        case QEvent::Drop: return ReportDrop(id, static_cast<QDropEvent&>(event));
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) events_->OnRightButtonDown(id);
+            if (static_cast<QMouseEvent&>(event).button() == Qt::RightButton) events_->OnRightButtonDown(id);
             break;
         case QEvent::MouseButtonRelease: {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool inside = widget->rect().contains(mouse->position().toPoint());
-            if (id == C::picArrow && mouse->button() == Qt::LeftButton && inside) events_->OnClick(id);
-            if (mouse->button() == Qt::MiddleButton && qobject_cast<QLineEdit*>(widget) != nullptr) ReportPaste(id);
+            const auto& mouse = static_cast<QMouseEvent&>(event);
+            const bool inside = widget.rect().contains(mouse.position().toPoint());
+            if (id == C::picArrow && mouse.button() == Qt::LeftButton && inside) events_->OnClick(id);
+            if (mouse.button() == Qt::MiddleButton && qobject_cast<QLineEdit*>(&widget) != nullptr) ReportPaste(id);
             break;
         }
         default: break;
-    }
-    return false;
-}
-
-// True when the key is swallowed. Tab and Escape raise no key events: Tab
-// moves the focus, Escape reaches the dialog as Cancel.
-bool FrmQuarnet::ReportKey(ControlId control, QWidget& widget, const QKeyEvent& key) {
-    const int qtKey = key.key();
-    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape) return false;
-    // F1 asks for help on the control; the control never sees it.
-    if (qtKey == Qt::Key_F1) {
-        events_->OnHelpKey(control);
-        return true;
-    }
-    events_->OnKeyDown(control, DesignKeyCode(qtKey), DesignShiftState(key.modifiers()));
-    const int character = DesignKeyCharacter(key);
-    if (character != 0 && events_->OnKeyPress(control, character)) return true;
-    // Enter presses the button that has the focus, none other.
-    auto* button = qobject_cast<QPushButton*>(&widget);
-    if (button != nullptr && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) {
-        button->click();
-        return true;
     }
     return false;
 }
@@ -592,7 +488,7 @@ void FrmQuarnet::ReportTextChanged(ControlId control) {
 }
 
 void FrmQuarnet::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    DesignedForm::resizeEvent(event);
     if (events_ == nullptr) return;
     events_->OnResize(SideInTwips(width(), layoutWidth_), SideInTwips(height(), layoutHeight_));
 }
@@ -602,16 +498,6 @@ void FrmQuarnet::resizeEvent(QResizeEvent* event) {
 // refit the panel or take the hidden batch grid's height away.
 float FrmQuarnet::SideInTwips(int pixels, float layoutTwips) const {
     return IsWindowSideOf(pixels, layoutTwips, this) ? layoutTwips : float(PixelsToTwips(pixels, this));
-}
-
-// The close box asks the controller, which closes through CloseWindow.
-void FrmQuarnet::closeEvent(QCloseEvent* event) {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    if (events_ != nullptr) events_->OnCloseRequested();
 }
 
 }  // namespace quarnet

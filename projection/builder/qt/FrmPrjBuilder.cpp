@@ -1,13 +1,8 @@
 #include "projection/builder/qt/FrmPrjBuilder.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -15,9 +10,6 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
-#include "ui/qt/DesignKeys.h"
-#include "platform/host/qt/QtPictureLibrary.h"
-#include "projection/builder/PrjBuilderEvents.h"
 #include "projection/builder/qt/ContentText.h"
 #include "projection/builder/qt/SavePicture.h"
 #include "ui/LocaleFonts.h"
@@ -61,7 +53,6 @@ static_assert(ListsEveryControlInOrder(kWidgets, kPrjBuilderControlCount),
               "kWidgets must list every control but the form in the order of PrjBuilderControl");
 
 constexpr int kFormTextId = 104;
-constexpr int kDesignPointSize = 8;
 constexpr double kDescriptionPointSize = 8.25;
 constexpr int kPictureSize = 16;
 constexpr C kButtons[] = {C::cmdSave, C::cmdHelp, C::cmdCancel, C::cmdOK};
@@ -142,38 +133,22 @@ QWidget* NewWidget(const DesignedWidget& design, QWidget* parent) {
 }  // namespace
 
 FrmPrjBuilder::FrmPrjBuilder(const RegistryAccess& registry, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : DesignedForm("frmPrjBuilder", kFormTextId, "Projection file builder",
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowCloseButtonHint,
+                   parent),
       registry_(registry) {
-    setObjectName("frmPrjBuilder");
-    setProperty("tag", kFormTextId);
     setProperty("helpContextId", HelpContextOf(C::frmPrjBuilder));
-    setWindowTitle("Projection file builder");
-    setWindowIcon(zandrel::QtPictureLibrary::IconById(zandrel::kDialogIcon));
-    SetDesignFont();
     CreateControls();
     PlaceControls();
-    SetTabOrder();
+    SetTabOrder(kTabOrder);
     ConnectControls();
 }
 
-// As the main dialog: the design's widths were drawn for a narrow 8-point face.
-void FrmPrjBuilder::SetDesignFont() {
-    QFont design = font();
-    design.setPointSize(kDesignPointSize);
-    design.setStretch(QFont::SemiCondensed);
-    setFont(design);
-}
-
+// Every control reports its keys.
 void FrmPrjBuilder::CreateControls() {
-    widgets_[Index(C::frmPrjBuilder)] = this;
     for (const DesignedWidget& design : kWidgets) {
-        QWidget* widget = NewWidget(design, Widget(ContainerOf(design.id)));
-        widget->setObjectName(ControlName(design.id));
-        if (design.textId != 0) widget->setProperty("tag", design.textId);
-        widget->setProperty("helpContextId", HelpContextOf(design.id));
-        widget->installEventFilter(this);
-        widgets_[Index(design.id)] = widget;
+        AddControl(design.id, NewWidget(design, Widget(ContainerOf(design.id))), design.textId, true);
     }
 }
 
@@ -181,21 +156,6 @@ void FrmPrjBuilder::PlaceControls() {
     for (const DesignedWidget& design : kWidgets) Widget(design.id)->setGeometry(PixelRect(DesignRect(design.id)));
     const PrjBuilderRect& form = DesignRect(C::frmPrjBuilder);
     setFixedSize(TwipsToPixels(form.width, this), TwipsToPixels(form.height, this));
-}
-
-// Edges are converted, not sizes, so that controls that touch in twips touch
-// in pixels.
-QRect FrmPrjBuilder::PixelRect(const PrjBuilderRect& rect) const {
-    const int left = TwipsToPixels(rect.left, this);
-    const int top = TwipsToPixels(rect.top, this);
-    return {left, top, TwipsToPixels(double(rect.left) + rect.width, this) - left,
-            TwipsToPixels(double(rect.top) + rect.height, this) - top};
-}
-
-void FrmPrjBuilder::SetTabOrder() {
-    for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i) {
-        setTabOrder(Widget(kTabOrder[i]), Widget(kTabOrder[i + 1]));
-    }
 }
 
 void FrmPrjBuilder::ConnectControls() {
@@ -238,8 +198,6 @@ void FrmPrjBuilder::SetText(PrjBuilderControl control, const std::string& text) 
     }
 }
 
-void FrmPrjBuilder::SetToolTip(PrjBuilderControl control, const std::string& text) { Widget(control)->setToolTip(Q(text)); }
-
 void FrmPrjBuilder::SetPicture(PrjBuilderControl control, std::int32_t pictureId) {
     if (auto* button = qobject_cast<QAbstractButton*>(Widget(control))) button->setIcon(SavePictureIcon(pictureId));
 }
@@ -272,8 +230,6 @@ void FrmPrjBuilder::SetCaretPosition(std::size_t position) {
     Content()->setTextCursor(cursor);
 }
 
-std::string FrmPrjBuilder::Caption() const { return windowTitle().toStdString(); }
-
 void FrmPrjBuilder::Localize() { LocalizeForm(*this); }
 
 // The content is a file's text, not a caption: it keeps its fixed face
@@ -284,83 +240,9 @@ void FrmPrjBuilder::ApplyLocaleFont() {
     if (LocaleFonts::FontFor(userLocale).family.empty()) Content()->setFont(ContentFont());
 }
 
-void FrmPrjBuilder::ShowWindow(std::int32_t modality) {
-    if (modality == 1) {
-        exec();
-        return;
-    }
-    show();
-    raise();
-    activateWindow();
-}
-
-void FrmPrjBuilder::CloseWindow() {
-    closing_ = true;
-    close();
-    closing_ = false;
-}
-
-void FrmPrjBuilder::reject() {
-    if (events_ != nullptr) events_->OnClick(C::cmdCancel);
-}
-
 // The window becomes active again when one of the builder's own message
 // boxes or its Save dialog closes; that is the same visit of the user's, so
-// it is no activation. Only showing the window or a return from another
-// window activates it.
-bool FrmPrjBuilder::event(QEvent* event) {
-    const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::WindowDeactivate) {
-        const QWidget* modal = QApplication::activeModalWidget();
-        leftForOwnDialog_ = modal != nullptr && modal != this;
-    } else if (event->type() == QEvent::WindowActivate) {
-        const bool backFromOwnDialog = std::exchange(leftForOwnDialog_, false);
-        if (!backFromOwnDialog && events_ != nullptr) events_->OnActivate();
-    }
-    return handled;
-}
-
-// F1 where no control has the focus: help on the form.
-void FrmPrjBuilder::keyPressEvent(QKeyEvent* event) {
-    if (event->key() != Qt::Key_F1 || events_ == nullptr) return QDialog::keyPressEvent(event);
-    events_->OnHelpKey(C::frmPrjBuilder);
-}
-
-bool FrmPrjBuilder::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || events_ == nullptr) return QDialog::eventFilter(watched, event);
-    const auto found = std::find(widgets_.begin(), widgets_.end(), qobject_cast<QWidget*>(watched));
-    if (found == widgets_.end()) return QDialog::eventFilter(watched, event);
-    return ReportKey(static_cast<PrjBuilderControl>(found - widgets_.begin()), *static_cast<QKeyEvent*>(event));
-}
-
-// True when the key is swallowed. F1 asks for help on the control, which
-// never sees it; Tab and Escape move the focus and cancel as usual.
-bool FrmPrjBuilder::ReportKey(PrjBuilderControl control, const QKeyEvent& key) {
-    const int qtKey = key.key();
-    if (qtKey == Qt::Key_Tab || qtKey == Qt::Key_Backtab || qtKey == Qt::Key_Escape) return false;
-    if (qtKey == Qt::Key_F1) {
-        events_->OnHelpKey(control);
-        return true;
-    }
-    const int character = DesignKeyCharacter(key);
-    if (character != 0 && events_->OnKeyPress(control, character)) return true;
-    // Enter presses the button that has the focus, none other.
-    auto* button = qobject_cast<QPushButton*>(Widget(control));
-    if (button != nullptr && (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)) {
-        button->click();
-        return true;
-    }
-    return false;
-}
-
-// The close box asks the controller, which closes through CloseWindow.
-void FrmPrjBuilder::closeEvent(QCloseEvent* event) {
-    if (closing_) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    if (events_ != nullptr) events_->OnCloseRequested();
-}
+// it is no activation.
+bool FrmPrjBuilder::IsOwnWindow(const QWidget* modal) const { return modal != nullptr && modal != this; }
 
 }  // namespace quarnet

@@ -200,6 +200,17 @@ TEST_F(FrmPrjBuilderTest, KeysAndButtonsGoToTheController) {
     window_.SetEvents(nullptr);
 }
 
+TEST_F(FrmPrjBuilderTest, F1WithNoControlFocusedAsksForHelpOnTheForm) {
+    RecordingEvents events;
+    window_.SetEvents(&events);
+    ShowActive();
+    events.log.clear();
+    if (QWidget* focused = window_.focusWidget()) focused->clearFocus();
+    QTest::keyClick(&window_, Qt::Key_F1);
+    EXPECT_EQ(events.log, Log{"help frmPrjBuilder"});
+    window_.SetEvents(nullptr);
+}
+
 TEST_F(FrmPrjBuilderTest, WhatTheProgramSetsRaisesNothing) {
     RecordingEvents events;
     window_.SetEvents(&events);
