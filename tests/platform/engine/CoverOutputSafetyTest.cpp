@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,23 +153,84 @@ TEST_F(CoverOutputSafetyTest, TwoRunsIntoOneWorkspaceAtOnceBothRegisterTheirTabl
     for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i].name, before[i].name) << "the sample's own tables stay";
 }
 
+// The workspace's info folder held locked as a registration holds it: a run
+// writes its output whole, then waits for the lock before it puts the output
+// in place, so that it cannot end while the test holds it.
+class HeldInfoFolder {
+public:
+    explicit HeldInfoFolder(const fs::path& workspace)
+        : fd_(::open((workspace / "info").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        EXPECT_GE(fd_, 0) << workspace / "info";
+        EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+    }
+    ~HeldInfoFolder() { Release(); }
+    HeldInfoFolder(const HeldInfoFolder&) = delete;
+    HeldInfoFolder& operator=(const HeldInfoFolder&) = delete;
+
+    void Release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Whether the process has ended, without reaping it.
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Waits until reached() holds; false when the run ended first, or after a
+// minute, far longer than a run takes, so that a fault fails instead of hanging.
+template <typename Reached>
+bool WaitWhileItRuns(pid_t run, Reached reached) {
+    for (int tries = 0; tries < 12000; ++tries) {
+        if (reached()) return true;
+        if (Ended(run)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Whether the process waits for an flock, as /proc/locks tells its waiters.
+bool WaitsForALock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    const std::string waiter = " " + std::to_string(pid) + " ";
+    for (std::string line; std::getline(locks, line);) {
+        if (line.find("-> FLOCK") != std::string::npos && line.find(waiter) != std::string::npos) return true;
+    }
+    return false;
+}
+
+enum class Moment { Writing, WaitingToRegister };
+
 struct KillCase {
     int signal;
-    int afterMilliseconds;
+    Moment moment;
 };
 
 class CoverKillTest : public CoverOutputSafetyTest, public ::testing::WithParamInterface<KillCase> {};
 
-// Whenever the run is ended, the workspace holds the output with its tables or
-// neither, arc.dir is whole, and the next run completes.
+// A run ended while it writes its output, or once the output is written and
+// it waits to register it, leaves neither the output nor its tables, arc.dir
+// stays whole, and the next run completes. The test holds the info folder, so
+// the run is still going when the signal comes.
 TEST_P(CoverKillTest, AKilledRunLeavesTheOutputWholeOrNotAtAll) {
     const KillCase& c = GetParam();
     MakeLargeInput();
+    HeldInfoFolder held(workspace_);
     const pid_t run = StartVel(Line("cells", "out"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(c.afterMilliseconds));
+    const bool reached = WaitWhileItRuns(run, [&] {
+        return c.moment == Moment::Writing ? !HiddenEntries(workspace_).empty() : WaitsForALock(run);
+    });
     ::kill(run, c.signal);
     const int status = Wait(run);
-    if (WIFSIGNALED(status)) EXPECT_EQ(WTERMSIG(status), c.signal);
+    held.Release();
+    ASSERT_TRUE(reached) << "the run ended, status " << status << ", before the moment of the signal";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "the run ended by the signal, status " << status;
+    EXPECT_FALSE(fs::exists(workspace_ / "out"));
     ExpectWholeOrNothing("out", "OUT", 150 * 150);
     if (c.signal != SIGKILL) EXPECT_EQ(HiddenEntries(workspace_), std::vector<std::string>{}) << "nothing half-made is left";
 
@@ -181,12 +243,11 @@ TEST_P(CoverKillTest, AKilledRunLeavesTheOutputWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, CoverKillTest,
-                         ::testing::Values(KillCase{SIGTERM, 30}, KillCase{SIGTERM, 150}, KillCase{SIGTERM, 400},
-                                           KillCase{SIGKILL, 30}, KillCase{SIGKILL, 150}, KillCase{SIGKILL, 400},
-                                           KillCase{SIGKILL, 900}),
+                         ::testing::Values(KillCase{SIGTERM, Moment::Writing}, KillCase{SIGTERM, Moment::WaitingToRegister},
+                                           KillCase{SIGKILL, Moment::Writing}, KillCase{SIGKILL, Moment::WaitingToRegister}),
                          [](const auto& info) {
-                             return std::string(info.param.signal == SIGKILL ? "kill" : "term") + "_after_" +
-                                    std::to_string(info.param.afterMilliseconds) + "ms";
+                             return std::string(info.param.signal == SIGKILL ? "kill" : "term") +
+                                    (info.param.moment == Moment::Writing ? "_while_writing" : "_waiting_to_register");
                          });
 
 }  // namespace
