@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "platform/engine/AsciiCase.h"
+#include "platform/engine/EngineError.h"
+#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/MessageList.h"
 #include "platform/engine/WarningPrefix.h"
 #include "platform/engine/cover/CoverProjection.h"
 #include "platform/engine/cover/CoverTransform.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/process/FileSystemDiskSync.h"
-#include "platform/engine/GdalErrorCapture.h"
-#include "platform/engine/MessageList.h"
-#include "platform/engine/process/OutputName.h"
-#include "platform/engine/process/OutputPath.h"
-#include "platform/engine/process/PartialFolder.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordFileReader.h"
@@ -34,6 +30,10 @@
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/prj/TransformationReport.h"
+#include "platform/engine/process/FileSystemDiskSync.h"
+#include "platform/engine/process/OutputName.h"
+#include "platform/engine/process/OutputPath.h"
+#include "platform/engine/process/PartialFolder.h"
 
 namespace vel {
 namespace {

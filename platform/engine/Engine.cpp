@@ -9,10 +9,10 @@
 #include "platform/engine/CoverProjector.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/EngineText.h"
-#include "platform/engine/process/FileSystemFreeSpace.h"
-#include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/MessageList.h"
+#include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/prj/SectionTranslator.h"
+#include "platform/engine/process/FileSystemFreeSpace.h"
 #include "platform/objects/LockManager.h"
 
 namespace vel {

@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/grid/ColourMap.h"
 #include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/gridwarp/GridRequest.h"
 
 namespace vel {
 

@@ -12,10 +12,10 @@
 #include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
 #include "platform/engine/FileDescriptor.h"
-#include "platform/engine/files/InputFile.h"
 #include "platform/engine/adf/FileHeader.h"
-#include "platform/engine/coverage/RecordFileWriter.h"
 #include "platform/engine/adf/OutputFile.h"
+#include "platform/engine/coverage/RecordFileWriter.h"
+#include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "platform/engine/AsciiCase.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"
-#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {

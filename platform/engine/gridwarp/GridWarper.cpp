@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/ChunkWarp.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/gridwarp/ChunkWarp.h"
 #include "platform/engine/gridwarp/StripDataset.h"
 #include "platform/engine/gridwarp/WarpChunkPlan.h"
 #include "platform/engine/gridwarp/WarpResources.h"

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/GdalHandles.h"
+#include "platform/engine/gridwarp/ChunkResampler.h"
+#include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/gridwarp/ParallelSourceDataset.h"
 #include "platform/engine/gridwarp/WarpChunkPlan.h"
-#include "platform/engine/gridwarp/GridRequest.h"
 
 namespace vel {
 

@@ -14,8 +14,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "platform/engine/GdalHandles.h"
+#include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "platform/engine/threads/WorkerPool.h"
 
 namespace vel {

@@ -8,11 +8,11 @@
 
 #include "platform/engine/EngineError.h"
 #include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/gridwarp/GridWarper.h"
 #include "platform/engine/gridwarp/RowStrips.h"
 #include "platform/engine/gridwarp/StripDataset.h"
 #include "platform/engine/gridwarp/StripQueue.h"
-#include "platform/engine/grid/GridWriter.h"
 
 namespace vel {
 namespace {

@@ -8,9 +8,9 @@
 
 #include <string>
 
+#include "platform/engine/ProgressSink.h"
 #include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/gridwarp/OutputGrid.h"
-#include "platform/engine/ProgressSink.h"
 #include "platform/engine/gridwarp/WarpResources.h"
 
 class GDALDataset;

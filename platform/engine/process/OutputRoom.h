@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/engine/process/FreeSpace.h"
 #include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/process/FreeSpace.h"
 
 namespace vel {
 

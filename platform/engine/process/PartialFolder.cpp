@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/process/EngineProcess.h"
 #include "platform/engine/FileDescriptor.h"
+#include "platform/engine/process/EngineProcess.h"
 #include "platform/engine/process/FileSystemDiskSync.h"
 #include "platform/engine/process/PartialFolderRegistry.h"
 #include "platform/engine/process/TreeRemoval.h"

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/engine/process/PartialFolderRegistry.h"
 #include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/process/PartialFolderRegistry.h"
 
 namespace vel {
 namespace {

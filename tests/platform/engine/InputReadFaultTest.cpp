@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/process/FreeSpace.h"
-#include "platform/engine/gridwarp/GridProjector.h"
-#include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/gridwarp/GridProjector.h"
+#include "platform/engine/gridwarp/GridRequest.h"
+#include "platform/engine/process/FreeSpace.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/platform/engine/GeneratedGrid.h"
 

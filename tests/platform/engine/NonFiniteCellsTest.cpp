@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/RunCommand.h"
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/process/PartialFolder.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/info/InfoFolder.h"
+#include "platform/engine/process/PartialFolder.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/platform/engine/GeneratedGrid.h"
 #include "tests/support/OtherUser.h"

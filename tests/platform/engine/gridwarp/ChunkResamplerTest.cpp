@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/GdalHandles.h"
+#include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/gridwarp/GridWarper.h"
 #include "platform/engine/gridwarp/WarpChunkPlan.h"
 

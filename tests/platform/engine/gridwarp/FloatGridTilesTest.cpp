@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "platform/engine/GdalHandles.h"
 #include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "tests/platform/engine/GeneratedGrid.h"
 #include "tests/support/TempDir.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine/EngineError.h"
-#include "platform/engine/process/OutputPath.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/process/OutputPath.h"
 #include "platform/objects/LockManager.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/DatasetFixtures.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/process/DiskSync.h"
 #include "platform/engine/EngineError.h"
+#include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/process/DiskSync.h"
 #include "platform/engine/process/PartialFolder.h"
 #include "platform/engine/process/PartialFolderRegistry.h"
 #include "platform/engine/process/TreeRemoval.h"
-#include "platform/engine/grid/GridWriter.h"
 #include "tests/support/TempDir.h"
 
 extern char** environ;
