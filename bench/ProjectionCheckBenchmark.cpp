@@ -19,7 +19,7 @@
 #include <string>
 
 #include "common/NumberService.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjectionSections.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionFileValidator.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/engine/EngineEntryPoints.h"
+#include "platform/engine/api/EngineEntryPoints.h"
 
 namespace quarnet::cli {
 namespace {

@@ -8,7 +8,7 @@
 #include "request/ProjectRun.h"
 #include "dialog/RequestFieldControls.h"
 #include "request/RequestFinishing.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
 
 namespace quarnet {

@@ -6,7 +6,7 @@
 #include "common/NumberService.h"
 #include "resources/ResourceLibrary.h"
 #include "datasets/PathHelpers.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/CoverageProjection.h"
 
 namespace quarnet {

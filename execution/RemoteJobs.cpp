@@ -10,7 +10,7 @@
 #include "execution/DataLocks.h"
 #include "execution/PrecisionCommand.h"
 #include "execution/RemoteComponents.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/ServerMessages.h"
 #include "platform/remote/ServerStatus.h"

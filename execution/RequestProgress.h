@@ -7,7 +7,7 @@
 // lets the window's events through, and is answered with stop once the
 // window's Cancel was pressed.
 
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 
 namespace quarnet {
 

@@ -5,7 +5,7 @@
 
 #include "common/TextEncoding.h"
 #include "common/ToolError.h"
-#include "platform/engine/ProjectionFileLimit.h"
+#include "platform/engine/base/ProjectionFileLimit.h"
 #include "projection/ProjectionFileTooLarge.h"
 
 namespace quarnet {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/ToolError.h"
-#include "platform/engine/ProjectionFileLimit.h"
+#include "platform/engine/base/ProjectionFileLimit.h"
 
 namespace quarnet {
 

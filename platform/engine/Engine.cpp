@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/CoverProjector.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/EngineText.h"
-#include "platform/engine/MessageList.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/cover/CoverProjector.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/EngineText.h"
+#include "platform/engine/api/MessageList.h"
 #include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/process/FileSystemFreeSpace.h"

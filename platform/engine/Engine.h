@@ -21,8 +21,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/VelAutomationServer.h"
-#include "platform/engine/WarningPrefix.h"
+#include "platform/engine/api/VelAutomationServer.h"
+#include "platform/engine/base/WarningPrefix.h"
 
 namespace ostrel {
 class LockManager;

@@ -1,5 +1,5 @@
 #include "platform/engine/Engine.h"
-#include "platform/engine/EngineEntryPoints.h"
+#include "platform/engine/api/EngineEntryPoints.h"
 
 #include <dlfcn.h>
 

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <regex>
 
-#include "platform/engine/MessageList.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "tests/support/GdalReadBack.h"
 #include "tests/support/LocalCluster.h"
 #include "tests/support/RemoteTestSetup.h"

@@ -8,7 +8,7 @@
 
 #include "batch/BatchScriptWriter.h"
 #include "dialog/QuarnetDialog.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/Names.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"

@@ -9,7 +9,7 @@
 #include "execution/ProgressWindow.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/RunResultReporter.h"
-#include "platform/engine/MessageList.h"
+#include "platform/engine/api/MessageList.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"

@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/BandCellType.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/GdalErrorCapture.h"
-#include "platform/engine/GdalHandles.h"
-#include "platform/engine/GridCompanions.h"
-#include "platform/engine/InputBlocks.h"
-#include "platform/engine/InputGridHeader.h"
-#include "platform/engine/OutputShape.h"
+#include "platform/engine/gridwarp/BandCellType.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/GdalErrorCapture.h"
+#include "platform/engine/base/GdalHandles.h"
+#include "platform/engine/gridwarp/GridCompanions.h"
+#include "platform/engine/gridwarp/InputBlocks.h"
+#include "platform/engine/gridwarp/InputGridHeader.h"
+#include "platform/engine/gridwarp/OutputShape.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/ProjBridge.h"
 #include "platform/engine/prj/SectionTranslator.h"

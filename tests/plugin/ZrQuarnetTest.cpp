@@ -4,7 +4,7 @@
 
 #include "platform/host/HostCatalog.h"
 #include "datasets/ToolSettings.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/host/HostHook.h"
 #include "platform/host/PictureLibrary.h"
 #include "plugin/ToolDialog.h"

@@ -7,7 +7,7 @@
 
 #include "common/ToolError.h"
 #include "projection/ProjectionContentSplitter.h"
-#include "platform/engine/ProjectionFileLimit.h"
+#include "platform/engine/base/ProjectionFileLimit.h"
 #include "projection/ProjectionFileReader.h"
 #include "projection/ProjectionFileTooLarge.h"
 #include "tests/support/TempDir.h"

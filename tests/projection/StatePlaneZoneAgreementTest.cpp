@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/NumberService.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionFileReader.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 
 namespace quarnet::testing {
 namespace {

@@ -11,8 +11,8 @@
 #include "execution/OutputView.h"
 #include "execution/ProgressView.h"
 #include "execution/RemoteJobSubmitter.h"
-#include "platform/engine/MessageList.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "ui/MousePointerService.h"
 
 namespace quarnet::testing {

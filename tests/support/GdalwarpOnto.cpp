@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 
 namespace quarnet::testing {
 namespace {

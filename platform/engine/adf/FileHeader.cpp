@@ -1,6 +1,6 @@
 #include "platform/engine/adf/FileHeader.h"
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 
 namespace vel::adf {

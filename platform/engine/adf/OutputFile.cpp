@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/files/FolderHandle.h"
 
 namespace vel::adf {

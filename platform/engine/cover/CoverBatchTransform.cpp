@@ -6,7 +6,7 @@
 #include <future>
 #include <thread>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/LineShaping.h"
 
 namespace vel {

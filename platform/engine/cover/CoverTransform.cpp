@@ -6,7 +6,7 @@
 #include <climits>
 #include <cmath>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 namespace {

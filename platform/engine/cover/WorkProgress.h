@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/engine/ProgressSink.h"
+#include "platform/engine/api/ProgressSink.h"
 
 namespace vel {
 

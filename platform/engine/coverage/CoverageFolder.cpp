@@ -8,8 +8,8 @@
 #include <array>
 #include <cctype>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 #include "platform/engine/files/FolderHandle.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageTypes.h"
 #include "platform/engine/files/FolderHandle.h"
 

@@ -9,9 +9,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/adf/OutputFile.h"
 #include "platform/engine/coverage/RecordFileWriter.h"

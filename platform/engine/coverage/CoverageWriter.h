@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/coverage/CoverageTypes.h"

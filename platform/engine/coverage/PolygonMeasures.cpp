@@ -1,6 +1,6 @@
 #include "platform/engine/coverage/PolygonMeasures.h"
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/LineShaping.h"
 
 namespace vel::coverage {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageTypes.h"
 #include "platform/engine/adf/BigEndian.h"
 

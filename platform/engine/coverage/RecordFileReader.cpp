@@ -8,7 +8,7 @@
 #include <cstring>
 #include <span>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/files/InputFile.h"
 
 namespace vel::coverage {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 
 namespace vel::coverage {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <set>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"

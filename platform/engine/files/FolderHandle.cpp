@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::files {
 namespace {

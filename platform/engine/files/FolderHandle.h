@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/FileDescriptor.h"
 
 namespace vel::files {
 

@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/FileDescriptor.h"
 
 namespace vel::files {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/AsciiCase.h"
+#include "platform/engine/base/AsciiCase.h"
 #include "platform/engine/info/InfoFolder.h"
 
 namespace vel::grid {

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridGeometry.h"
 #include "platform/engine/grid/GridHeaderFiles.h"
 #include "platform/engine/grid/GridStatistics.h"

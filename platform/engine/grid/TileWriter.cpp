@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/adf/FileHeader.h"
 

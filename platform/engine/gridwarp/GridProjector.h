@@ -4,7 +4,7 @@
 // own writer as the rows are finished. The output is built in a hidden sibling folder and renamed into
 // place only when complete, so a failed or killed run leaves no output.
 
-#include "platform/engine/ProgressSink.h"
+#include "platform/engine/api/ProgressSink.h"
 #include "platform/engine/gridwarp/GridRequest.h"
 
 namespace vel {

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/EngineText.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/EngineText.h"
 
 namespace vel {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/gridwarp/ChunkWarp.h"
 #include "platform/engine/gridwarp/StripDataset.h"
 #include "platform/engine/gridwarp/WarpChunkPlan.h"

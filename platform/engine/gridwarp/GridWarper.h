@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 #include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/gridwarp/ParallelSourceDataset.h"

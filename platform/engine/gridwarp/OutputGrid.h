@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/BandCellType.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 #include "platform/engine/grid/GridSpec.h"
 
 namespace vel {

@@ -14,7 +14,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 #include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "platform/engine/threads/WorkerPool.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 namespace {

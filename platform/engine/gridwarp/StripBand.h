@@ -7,7 +7,7 @@
 
 #include <gdal_priv.h>
 
-#include "platform/engine/BandCellType.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 
 namespace vel {
 

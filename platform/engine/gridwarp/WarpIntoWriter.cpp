@@ -6,8 +6,8 @@
 #include <future>
 #include <utility>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/gridwarp/GridWarper.h"
 #include "platform/engine/gridwarp/RowStrips.h"

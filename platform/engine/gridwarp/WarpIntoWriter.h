@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/engine/ProgressSink.h"
+#include "platform/engine/api/ProgressSink.h"
 #include "platform/engine/gridwarp/GridRequest.h"
 #include "platform/engine/gridwarp/OutputGrid.h"
 #include "platform/engine/gridwarp/WarpResources.h"

@@ -11,8 +11,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/files/SignalDeferral.h"
 #include "platform/engine/info/InfoFolderFiles.h"

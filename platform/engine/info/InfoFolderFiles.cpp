@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/files/InputFile.h"
 
 namespace vel::info {

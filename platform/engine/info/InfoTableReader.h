@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/info/InfoTable.h"
 
 namespace vel::info {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/info/InfoFolderFiles.h"
 #include "platform/engine/info/InfoRecords.h"
 

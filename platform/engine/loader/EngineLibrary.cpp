@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
-#include "platform/engine/EngineEntryPoints.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/EngineEntryPoints.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/api/VelAutomationServer.h"
 
 namespace vel {
 

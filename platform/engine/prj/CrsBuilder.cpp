@@ -2,7 +2,7 @@
 
 #include <ogr_spatialref.h>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjBridge.h"
 
 namespace vel::prj {

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"

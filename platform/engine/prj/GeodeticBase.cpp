@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/DatumCodes.h"
 #include "platform/engine/prj/DatumShiftTable.h"
 #include "platform/engine/prj/SectionText.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {

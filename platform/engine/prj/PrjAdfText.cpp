@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/engine/AsciiCase.h"
+#include "platform/engine/base/AsciiCase.h"
 #include "platform/engine/prj/CrsBuilder.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjContext.h"
 #include "platform/engine/prj/ProjHandles.h"
 #include "platform/engine/prj/SectionText.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/FileDescriptor.h"
-#include "platform/engine/ProjectionFileLimit.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
+#include "platform/engine/base/ProjectionFileLimit.h"
 #include "platform/engine/files/InputFile.h"
 
 namespace vel::prj {

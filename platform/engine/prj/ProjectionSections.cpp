@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjBridge.h"
 #include "platform/engine/prj/SectionTranslator.h"
 

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/StatePlaneTable.h"
 #include "platform/engine/prj/StatePlaneZoneNumbers.h"

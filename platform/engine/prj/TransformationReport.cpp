@@ -9,8 +9,8 @@
 #include <limits>
 #include <memory>
 
-#include "platform/engine/MessageList.h"
-#include "platform/engine/WarningPrefix.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/WarningPrefix.h"
 #include "platform/engine/prj/ProjContext.h"
 #include "platform/engine/prj/ProjHandles.h"
 #include "platform/engine/prj/SectionText.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 

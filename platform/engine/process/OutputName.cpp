@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 namespace {

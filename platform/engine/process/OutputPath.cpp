@@ -1,6 +1,6 @@
 #include "platform/engine/process/OutputPath.h"
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridFileSize.h"
 
 namespace vel {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/process/EngineProcess.h"
 #include "platform/engine/process/FileSystemDiskSync.h"
 #include "platform/engine/process/PartialFolderRegistry.h"

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/process/PartialFolderRegistry.h"
 
 namespace vel {

@@ -1,7 +1,7 @@
 #include "platform/engine/vel/RunFile.h"
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineText.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineText.h"
 
 namespace vel {
 

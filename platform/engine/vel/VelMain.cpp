@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/MessageList.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/vel/RunFile.h"
 #include "platform/engine/vel/TerminalProgress.h"
 

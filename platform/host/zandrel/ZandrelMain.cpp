@@ -21,7 +21,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/HostPreferences.h"
 #include "platform/host/ToolLoader.h"

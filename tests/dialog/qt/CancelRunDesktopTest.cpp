@@ -21,7 +21,7 @@
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "execution/qt/FrmProcessing.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
 #include "tests/dialog/DialogTestBench.h"

@@ -28,7 +28,7 @@
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/ModalAnswerer.h"
 #include "tests/support/QtWaits.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/grid/qt/CtlBatch.h"
 #include "projection/builder/qt/ProjectionFileBuilderWindow.h"

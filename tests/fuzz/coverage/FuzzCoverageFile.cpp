@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/coverage/CoverageFolder.h"
 #include "platform/engine/coverage/RecordFileReader.h"

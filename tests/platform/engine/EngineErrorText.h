@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::testing {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/MessageList.h"
+#include "platform/engine/api/MessageList.h"
 #include "tests/support/TempDir.h"
 
 namespace vel::testing {

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/base/GdalErrorCapture.h"
 
 namespace vel {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/InputBlocks.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/gridwarp/InputBlocks.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/DatasetFixtures.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/EngineText.h"
+#include "platform/engine/base/EngineText.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/platform/engine/EngineLineTest.h"
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/MessageList.h"
+#include "platform/engine/api/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/prj/TransformationReport.h"

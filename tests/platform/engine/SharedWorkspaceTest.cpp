@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/info/InfoFolder.h"
 #include "platform/engine/process/PartialFolder.h"

@@ -5,8 +5,8 @@
 
 #include <fstream>
 
-#include "platform/engine/MessageList.h"
-#include "platform/engine/VelAutomationServer.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/LockManager.h"
 #include "platform/remote/ExecutionTime.h"
 #include "platform/remote/JobSubmission.h"

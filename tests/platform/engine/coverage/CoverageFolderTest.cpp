@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/platform/engine/EngineErrorText.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "tests/platform/engine/EngineErrorText.h"
 #include "tests/support/TempDir.h"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridInfoTables.h"
 #include "tests/platform/engine/grid/GridTestCells.h"
 #include "tests/support/DatasetFixtures.h"

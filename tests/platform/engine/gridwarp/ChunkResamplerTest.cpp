@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 #include "platform/engine/gridwarp/ChunkResampler.h"
 #include "platform/engine/gridwarp/GridWarper.h"
 #include "platform/engine/gridwarp/WarpChunkPlan.h"

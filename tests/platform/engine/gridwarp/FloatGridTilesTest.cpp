@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GdalHandles.h"
+#include "platform/engine/base/GdalHandles.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/gridwarp/FloatGridTiles.h"
 #include "tests/platform/engine/GeneratedGrid.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/MessageList.h"
+#include "platform/engine/api/MessageList.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/platform/engine/EngineLineTest.h"
 #include "tests/support/CellComparison.h"

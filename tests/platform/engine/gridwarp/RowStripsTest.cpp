@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/gridwarp/RowStrips.h"
 #include "platform/engine/gridwarp/StripQueue.h"
 

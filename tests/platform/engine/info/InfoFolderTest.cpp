@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/GdalReadBack.h"

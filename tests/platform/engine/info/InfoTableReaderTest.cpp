@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/TempDir.h"
 

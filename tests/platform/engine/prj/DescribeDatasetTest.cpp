@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "tests/platform/engine/prj/TranslatorTestSupport.h"
 #include "tests/support/DatasetFixtures.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "tests/platform/engine/prj/TranslatorTestSupport.h"
 

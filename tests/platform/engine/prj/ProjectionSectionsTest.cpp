@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/ProjectionFileLimit.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/ProjectionFileLimit.h"
 #include "platform/engine/prj/ProjectionSections.h"
 #include "tests/support/TempDir.h"
 

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/TempDir.h"

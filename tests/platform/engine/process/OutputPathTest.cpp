@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/process/OutputPath.h"
 #include "platform/objects/LockManager.h"

@@ -1,8 +1,8 @@
-#include "platform/engine/GridCompanions.h"
+#include "platform/engine/gridwarp/GridCompanions.h"
 
-#include "platform/engine/EngineError.h"
-#include "platform/engine/MessageList.h"
-#include "platform/engine/WarningPrefix.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/WarningPrefix.h"
 #include "platform/engine/grid/GridInfoTables.h"
 #include "platform/engine/grid/GridWriter.h"
 

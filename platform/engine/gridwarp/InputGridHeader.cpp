@@ -1,4 +1,4 @@
-#include "platform/engine/InputGridHeader.h"
+#include "platform/engine/gridwarp/InputGridHeader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/FileDescriptor.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/files/InputFile.h"
 
 namespace vel {

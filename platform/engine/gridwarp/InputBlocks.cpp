@@ -1,10 +1,10 @@
-#include "platform/engine/InputBlocks.h"
+#include "platform/engine/gridwarp/InputBlocks.h"
 
 #include <gdal_priv.h>
 
 #include <cstring>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 

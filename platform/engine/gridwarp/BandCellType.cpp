@@ -1,4 +1,4 @@
-#include "platform/engine/BandCellType.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 
 #include <algorithm>
 

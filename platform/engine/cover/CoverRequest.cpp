@@ -1,6 +1,6 @@
-#include "platform/engine/CoverRequest.h"
+#include "platform/engine/cover/CoverRequest.h"
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/GdalWorkerErrors.h"
+#include "platform/engine/base/GdalWorkerErrors.h"
 
 #include <cpl_error.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/base/GdalErrorCapture.h"
 
 namespace vel::GdalWorkerErrors {
 namespace {

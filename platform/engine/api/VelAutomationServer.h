@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/ProgressSink.h"
+#include "platform/engine/api/ProgressSink.h"
 
 namespace vel {
 

@@ -1,4 +1,4 @@
-#include "platform/engine/EngineText.h"
+#include "platform/engine/base/EngineText.h"
 
 namespace vel {
 

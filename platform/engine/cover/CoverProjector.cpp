@@ -1,4 +1,4 @@
-#include "platform/engine/CoverProjector.h"
+#include "platform/engine/cover/CoverProjector.h"
 
 #include <ogr_spatialref.h>
 #include <sys/stat.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/AsciiCase.h"
-#include "platform/engine/EngineError.h"
-#include "platform/engine/GdalErrorCapture.h"
-#include "platform/engine/MessageList.h"
-#include "platform/engine/WarningPrefix.h"
+#include "platform/engine/base/AsciiCase.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/GdalErrorCapture.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/WarningPrefix.h"
 #include "platform/engine/cover/CoverProjection.h"
 #include "platform/engine/cover/CoverTransform.h"
 #include "platform/engine/coverage/CoverageFolder.h"

@@ -1,10 +1,10 @@
-#include "platform/engine/GdalErrorCapture.h"
+#include "platform/engine/base/GdalErrorCapture.h"
 
 #include <cpl_error.h>
 
 #include <algorithm>
 
-#include "platform/engine/GdalWorkerErrors.h"
+#include "platform/engine/base/GdalWorkerErrors.h"
 
 namespace vel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/engine/OutputShape.h"
+#include "platform/engine/gridwarp/OutputShape.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "platform/engine/EngineError.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridGeometry.h"
 
 namespace vel {

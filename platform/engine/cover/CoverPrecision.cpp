@@ -1,4 +1,4 @@
-#include "platform/engine/CoverPrecision.h"
+#include "platform/engine/cover/CoverPrecision.h"
 
 namespace vel {
 
