@@ -2,25 +2,18 @@
 
 #include <algorithm>
 
+#include "common/AsciiCase.h"
 #include "common/PrintableText.h"
 
 namespace quarnet {
 
-char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToUpperAscii(char c) { return vel::AsciiUpper(c); }
 
-char ToLowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ToLowerAscii(char c) { return vel::AsciiLower(c); }
 
-std::string ToUpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = ToUpperAscii(c);
-    return out;
-}
+std::string ToUpperAscii(std::string_view text) { return vel::AsciiUpper(text); }
 
-std::string ToLowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = ToLowerAscii(c);
-    return out;
-}
+std::string ToLowerAscii(std::string_view text) { return vel::AsciiLower(text); }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/cover/CoverProjector.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/EngineText.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/api/MessageList.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cctype>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordFileReader.h"

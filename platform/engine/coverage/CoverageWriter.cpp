@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/adf/FileHeader.h"

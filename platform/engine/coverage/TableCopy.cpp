@@ -8,7 +8,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/coverage/CoverageWriter.h"

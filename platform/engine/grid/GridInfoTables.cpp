@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/info/InfoFolder.h"
 
 namespace vel::grid {

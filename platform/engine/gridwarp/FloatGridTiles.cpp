@@ -1,6 +1,6 @@
 #include "platform/engine/gridwarp/FloatGridTiles.h"
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/EngineText.h"
 

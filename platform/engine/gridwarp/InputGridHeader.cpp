@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/files/InputFile.h"

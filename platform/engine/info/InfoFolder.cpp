@@ -11,7 +11,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/files/SignalDeferral.h"

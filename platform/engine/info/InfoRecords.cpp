@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionText.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/prj/CrsBuilder.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/SectionTranslator.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/ProjectionFileText.h"
 #include "platform/engine/prj/SectionText.h"

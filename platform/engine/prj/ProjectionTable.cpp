@@ -1,6 +1,6 @@
 #include "platform/engine/prj/ProjectionTable.h"
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {

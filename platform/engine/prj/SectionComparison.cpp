@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/prj/DatumCodes.h"
 #include "platform/engine/prj/SectionText.h"
 #include "platform/engine/prj/Spheroids.h"

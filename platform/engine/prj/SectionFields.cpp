@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/SectionText.h"
 

@@ -1,6 +1,6 @@
 #include "platform/engine/prj/SectionText.h"
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 
 #include <charconv>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/prj/SectionText.h"
 
 namespace vel::prj {

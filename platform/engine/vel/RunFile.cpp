@@ -1,6 +1,6 @@
 #include "platform/engine/vel/RunFile.h"
 
-#include "platform/engine/base/AsciiCase.h"
+#include "common/AsciiCase.h"
 #include "platform/engine/base/EngineText.h"
 
 namespace vel {
