@@ -17,6 +17,7 @@
 #include "execution/RequestProgress.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/LockManager.h"
 #include "common/TextHelpers.h"
@@ -36,7 +37,7 @@ void ReplaceAll(std::string& word, char from, char to) {
 
 bool HasWarning(const vel::MessageList& messages) {
     for (int i = 0; i < messages.Count(); ++i) {
-        if (messages.Element(i).rfind(kEngineWarningPrefix, 0) == 0) return true;
+        if (messages.Element(i).rfind(vel::kWarningPrefix, 0) == 0) return true;
     }
     return false;
 }

@@ -27,9 +27,6 @@ class RemoteJobSubmitter;
 class RunResultReporter;
 class ToolSettings;
 
-// The engine marks a warning by starting its message line with this.
-inline constexpr const char* kEngineWarningPrefix = "Warning: ";
-
 inline constexpr int kRunSucceeded = 0;
 inline constexpr int kRunWithWarnings = 1;
 inline constexpr int kRunFailed = 2;

@@ -22,7 +22,7 @@
 #include <string>
 
 #include "platform/engine/api/VelAutomationServer.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 
 namespace ostrel {
 class LockManager;

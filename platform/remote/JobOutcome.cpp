@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/remote/CappedFileRead.h"
 #include "platform/remote/JobSubmission.h"
 
@@ -253,7 +254,7 @@ private:
             request.ended = line.ended;
             request.failed = line.failed;
             for (const std::string& message : request.messages) {
-                if (StartsWith(message, kEngineWarningMark)) outcome_.warnings.push_back(message);
+                if (StartsWith(message, vel::kWarningPrefix)) outcome_.warnings.push_back(message);
             }
             outcome_.requests.push_back(std::move(request));
         }

@@ -12,10 +12,6 @@
 
 namespace zandrel::remote {
 
-// The engine starts a warning's message line with this. The tool's runner
-// reads the same mark; the remote components sit below the tool and keep
-// their own.
-inline constexpr const char* kEngineWarningMark = "Warning: ";
 // What the engine's run prints after the messages of a line that failed.
 inline constexpr const char* kFailedLineMark = "vel: the line above failed";
 // The most of a log, and of a command file, that is read.

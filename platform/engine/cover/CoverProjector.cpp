@@ -15,7 +15,7 @@
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/api/MessageList.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/cover/CoverProjection.h"
 #include "platform/engine/cover/CoverTransform.h"
 #include "platform/engine/coverage/CoverageFolder.h"

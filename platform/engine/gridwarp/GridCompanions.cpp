@@ -2,7 +2,7 @@
 
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/grid/GridInfoTables.h"
 #include "platform/engine/grid/GridWriter.h"
 

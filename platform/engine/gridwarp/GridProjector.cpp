@@ -23,7 +23,7 @@
 #include "platform/engine/gridwarp/InputGridHeader.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/gridwarp/OutputShape.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/gridwarp/OutputGrid.h"
 #include "platform/engine/gridwarp/WarpIntoWriter.h"

@@ -6,7 +6,7 @@
 
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/prj/CrsBuilder.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionComparison.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "platform/engine/api/MessageList.h"
-#include "platform/engine/base/WarningPrefix.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/prj/ProjContext.h"
 #include "platform/engine/prj/ProjHandles.h"
 #include "platform/engine/prj/SectionText.h"
