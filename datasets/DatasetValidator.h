@@ -1,10 +1,14 @@
 #pragma once
 // The validators of every dataset or file name the user types, browses to or
-// drops. Each accepts the entry (completing a bare name with the remembered
-// folder and remembering the folder in turn) or refuses it with exactly one
-// warning and puts the previous value back.
+// drops, in a text box or a block of grid cells: each completes a bare name
+// with the remembered folder, takes the verdict of the name's check
+// (DatasetValueChecks.h), and reacts to it: it remembers the folder of a name
+// that passes, and for one that is refused shows the check's one message and
+// puts the previous value back.
 
 #include <string>
+
+#include "datasets/DatasetValueChecks.h"
 
 namespace quarnet {
 
@@ -13,14 +17,6 @@ class MessageBoxService;
 class TextField;
 class ToolSettings;
 class ValidationEntry;
-
-// What an input dataset field accepts.
-enum DatasetKind { kKindCoverage = 1, kKindGrid = 14, kKindCoverageOrGrid = 19 };
-// The tool writes to the input: a read-only input is refused.
-inline constexpr int kAccessWrite = 2;
-// Output modes: the output must be new, or only its name and folder are checked.
-inline constexpr int kOutputMustBeNew = 2;
-inline constexpr int kOutputNameOnly = 1;
 
 class DatasetValidator {
 public:
@@ -51,8 +47,8 @@ private:
     bool InputDataset(ValidationEntry& entry, int kind, const std::string& previous, int access);
     bool InputFile(ValidationEntry& entry, const std::string& previous, int access, const std::string& extension);
     bool OutputDataset(ValidationEntry& entry, const std::string& previous, int& mode);
-    bool Refuse(ValidationEntry& entry, const std::string& previous, int code, const std::string& subject,
-                const std::string& extension = "");
+    // Shows the refusal's message and puts the previous value back; true when the verdict passed.
+    bool React(ValidationEntry& entry, const std::string& previous, const EntryVerdict& verdict);
     void RememberInputFolder(const std::string& path) const;
     void RememberOutputFolder(const std::string& folder) const;
 

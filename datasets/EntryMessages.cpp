@@ -49,20 +49,30 @@ std::string DetailLine(int code, const std::string& subject, const std::string& 
 
 }  // namespace
 
-void ShowEntryError(MessageBoxService& boxes, int code, const std::string& subject, const std::string& extension) {
-    const std::string detail = DetailLine(code, subject, extension);
-    if (detail.empty()) return;
-    ShowWarning(boxes, ResText(26035) + kMessageLineBreak + detail);
+std::string EntryRefusalText(const EntryVerdict& verdict) {
+    if (verdict.code == kEntryNotOfKind) return verdict.subject + ResText(26011) + verdict.extension;
+    if (verdict.code == kEntryReservedCharacterNamed) {
+        return ResText(26013) + kMessageLineBreak + ResText(26018) + "'" + verdict.subject + "'.";
+    }
+    const std::string detail = DetailLine(verdict.code, verdict.subject, verdict.extension);
+    return detail.empty() ? std::string() : ResText(26035) + kMessageLineBreak + detail;
 }
 
-bool CheckReservedCharacters(MessageBoxService& boxes, const std::string& name) {
+void ShowEntryRefusal(MessageBoxService& boxes, const EntryVerdict& verdict) {
+    const std::string text = EntryRefusalText(verdict);
+    if (!text.empty()) ShowWarning(boxes, text);
+}
+
+void ShowEntryError(MessageBoxService& boxes, int code, const std::string& subject, const std::string& extension) {
+    ShowEntryRefusal(boxes, EntryVerdict::Refuse(code, subject, extension));
+}
+
+EntryVerdict CheckReservedCharacters(const std::string& name) {
     for (char culprit : kReservedCharacters) {
         if (name.find(culprit) == std::string::npos) continue;
-        const std::string named = culprit == '"' ? "quotation mark" : std::string(1, culprit);
-        ShowWarning(boxes, ResText(26013) + kMessageLineBreak + ResText(26018) + "'" + named + "'.");
-        return true;
+        return EntryVerdict::Refuse(kEntryReservedCharacterNamed, culprit == '"' ? "quotation mark" : std::string(1, culprit));
     }
-    return false;
+    return EntryVerdict::Pass();
 }
 
 }  // namespace quarnet

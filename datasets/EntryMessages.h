@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "datasets/EntryVerdict.h"
+
 namespace quarnet {
 
 class MessageBoxService;
@@ -30,6 +32,11 @@ enum EntryErrorCode {
     kEntryInsideADataset = 19,
     kEntryHasControlCharacters = 20,
     kEntryNameIsHidden = 21,
+    // Not under "Invalid entry.": a dataset that is not of the kind asked
+    // for (the extension names the kind), a name holding a reserved character
+    // (the subject names it).
+    kEntryNotOfKind = 22,
+    kEntryReservedCharacterNamed = 23,
 };
 
 // Shows "Invalid entry." and the detail line of the code; a code without a
@@ -37,8 +44,13 @@ enum EntryErrorCode {
 void ShowEntryError(MessageBoxService& boxes, int code, const std::string& subject,
                     const std::string& extension = "");
 
-// True when name holds one of the reserved characters; the first of them in
-// the fixed search order is named in a warning.
-bool CheckReservedCharacters(MessageBoxService& boxes, const std::string& name);
+// The whole text of a refusal's message; empty for a code without one.
+std::string EntryRefusalText(const EntryVerdict& verdict);
+// Shows it, when there is one.
+void ShowEntryRefusal(MessageBoxService& boxes, const EntryVerdict& verdict);
+
+// A refusal when name holds one of the reserved characters, naming the first
+// of them in the fixed search order.
+EntryVerdict CheckReservedCharacters(const std::string& name);
 
 }  // namespace quarnet
