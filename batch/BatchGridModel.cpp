@@ -4,10 +4,10 @@
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridObserver.h"
-#include "request/RequestFields.h"
 #include "common/AsciiText.h"
-#include "common/TextSplit.h"
 #include "common/TextHelpers.h"
+#include "common/TextSplit.h"
+#include "request/RequestFields.h"
 
 namespace quarnet {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "resources/ResourceLibrary.h"
 #include "common/TextEncoding.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

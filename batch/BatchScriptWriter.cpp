@@ -11,10 +11,10 @@
 
 #include "batch/FileExistsPrompt.h"
 #include "batch/ScriptLines.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/PathHelpers.h"
 #include "execution/PrecisionCommand.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "batch/BatchGridModel.h"
-#include "request/RequestFields.h"
 #include "common/TextSplit.h"
+#include "request/RequestFields.h"
 
 namespace quarnet {
 namespace {

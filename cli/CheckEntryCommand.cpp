@@ -1,12 +1,12 @@
 #include "cli/CheckEntryCommand.h"
 
-#include "batch/BatchGridModel.h"
 #include "cli/ConsoleField.h"
 #include "cli/PrintingMessageBoxService.h"
 #include "common/NumberService.h"
 #include "datasets/DatasetValidator.h"
-#include "platform/registry/RegistryAccess.h"
+#include "datasets/EditableCells.h"
 #include "datasets/ToolSettings.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
 
 namespace quarnet::cli {
@@ -72,8 +72,17 @@ bool CheckInField(DatasetValidator& validator, EntryKind kind, EntryOptions& opt
     return false;
 }
 
+// The one cell of a check in the batch grid's form: what the check writes
+// back is kept, and nothing is shown.
+class OneCell final : public EditableCells {
+public:
+    void SetCellValue(const std::string& text, int, int) override { value = text; }
+    void HighLightCells(int, int, int, int) override {}
+    std::string value;
+};
+
 bool CheckInCell(DatasetValidator& validator, EntryKind kind, EntryOptions& options) {
-    BatchGridModel grid;
+    OneCell grid;
     const int column = ColumnOf(kind);
     grid.SetCellValue(options.path, column, 1);
     std::string value = options.path;

@@ -1,11 +1,11 @@
 #include "cli/CommandLineRemote.h"
 
 #include "cli/ConsoleSchedulingDialog.h"
-#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"
 #include "platform/host/HostInstance.h"
+#include "platform/host/SettingNames.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/remote/RemoteSettings.h"
 

@@ -1,7 +1,7 @@
 #include "cli/ConsoleErrorReporter.h"
 
-#include "resources/ResourceLibrary.h"
 #include "execution/ErrorReportText.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "common/AsciiText.h"
+#include "common/TextHelpers.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/DropData.h"
-#include "platform/host/HostCatalog.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/PathRules.h"
+#include "platform/host/HostCatalog.h"
 #include "platform/objects/NameFactory.h"
-#include "common/TextHelpers.h"
 
 namespace quarnet {
 namespace {

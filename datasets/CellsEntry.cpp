@@ -1,7 +1,7 @@
 #include "datasets/CellsEntry.h"
 
-#include "datasets/EditableCells.h"
 #include "common/AsciiText.h"
+#include "datasets/EditableCells.h"
 
 namespace quarnet {
 

@@ -4,12 +4,12 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/PathHelpers.h"
 #include "datasets/PathRules.h"
-#include "platform/registry/RegistryAccess.h"
-#include "platform/host/SettingNames.h"
 #include "datasets/WindowPlacement.h"
+#include "platform/host/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "common/AsciiText.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/CatalogNames.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/PathHelpers.h"
@@ -13,6 +12,7 @@
 #include "dialog/UnitsText.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"
 #include "ui/WarningBox.h"

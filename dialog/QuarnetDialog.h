@@ -12,17 +12,17 @@
 
 #include "batch/BatchGridListener.h"
 #include "batch/BatchGridModel.h"
-#include "request/RequestFields.h"
 #include "dialog/ChangeMarks.h"
 #include "dialog/DialogLayout.h"
 #include "dialog/DialogServices.h"
 #include "dialog/QuarnetDialogEvents.h"
-#include "ui/DatasetBrowser.h"
-#include "ui/ErrorReporter.h"
 #include "platform/objects/Names.h"
 #include "plugin/ToolDialog.h"
 #include "projection/KeywordTables.h"
 #include "projection/ValidationState.h"
+#include "request/RequestFields.h"
+#include "ui/DatasetBrowser.h"
+#include "ui/ErrorReporter.h"
 
 namespace vel {
 class MessageList;

@@ -1,12 +1,12 @@
 // Batch mode: switching the modes, the dialog's answers to the batch grid's
 // events, the request list of a batch and the check of every row.
 
-#include "resources/ResourceLibrary.h"
 #include "datasets/HeldSettingWrites.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
 #include "dialog/RequestFieldControls.h"
 #include "request/RequestFinishing.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MousePointerService.h"
 #include "ui/WarningBox.h"
 

@@ -3,7 +3,6 @@
 // and leaving that field.
 
 #include "common/AsciiText.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/CatalogNames.h"
 #include "datasets/DatasetFiles.h"
 #include "datasets/DatasetValidator.h"
@@ -17,6 +16,7 @@
 #include "dialog/ViewTextField.h"
 #include "platform/objects/NameFactory.h"
 #include "projection/ProjectionFileValidator.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/FileDialogService.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"

@@ -5,10 +5,10 @@
 
 #include "dialog/QuarnetDialog.h"
 #include "dialog/QuarnetDialogView.h"
-#include "request/ProjectRun.h"
 #include "dialog/RequestFieldControls.h"
-#include "request/RequestFinishing.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "request/ProjectRun.h"
+#include "request/RequestFinishing.h"
 #include "ui/MousePointerService.h"
 
 namespace quarnet {

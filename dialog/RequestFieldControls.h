@@ -6,9 +6,9 @@
 #include <array>
 #include <optional>
 
-#include "request/RequestFields.h"
 #include "dialog/ChangeMarks.h"
 #include "dialog/DialogLayout.h"
+#include "request/RequestFields.h"
 
 namespace quarnet {
 

@@ -4,10 +4,10 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/PathHelpers.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/CoverageProjection.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

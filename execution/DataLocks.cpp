@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/AsciiText.h"
-#include "resources/ResourceLibrary.h"
+#include "common/TextHelpers.h"
 #include "common/TextSplit.h"
 #include "datasets/PathRules.h"
 #include "platform/objects/LockManager.h"
-#include "common/TextHelpers.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

@@ -1,8 +1,8 @@
 #include "execution/PrecisionCommand.h"
 
-#include "resources/ResourceLibrary.h"
-#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
+#include "platform/host/SettingNames.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 

@@ -2,9 +2,9 @@
 
 #include "common/NumberService.h"
 #include "datasets/DatasetFiles.h"
-#include "platform/registry/RegistryAccess.h"
-#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
+#include "platform/host/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {

@@ -1,9 +1,9 @@
 #include "execution/ProgressWindow.h"
 
 #include "common/AsciiText.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ProgressView.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 

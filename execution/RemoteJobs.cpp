@@ -3,17 +3,17 @@
 #include <ctime>
 #include <fstream>
 
-#include "resources/ResourceLibrary.h"
-#include "platform/registry/RegistryAccess.h"
-#include "platform/host/SettingNames.h"
 #include "datasets/ToolSettings.h"
 #include "execution/DataLocks.h"
 #include "execution/PrecisionCommand.h"
 #include "execution/RemoteComponents.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "platform/host/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/ServerMessages.h"
 #include "platform/remote/ServerStatus.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

@@ -1,9 +1,9 @@
 #include "execution/RunResultReporter.h"
 
-#include "execution/FailedRowView.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
+#include "execution/FailedRowView.h"
 #include "execution/OutputView.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"
 

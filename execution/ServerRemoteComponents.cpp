@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "datasets/DatasetFiles.h"
-#include "platform/registry/RegistryAccess.h"
-#include "platform/host/SettingNames.h"
 #include "execution/RemoteJobs.h"
+#include "platform/host/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/remote/JobHistory.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/ServerStatus.h"

@@ -1,9 +1,9 @@
 #include "execution/ToolErrorReporter.h"
 
-#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "execution/ErrorReportText.h"
 #include "execution/ProgressWindow.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"
 #include "ui/WarningBox.h"

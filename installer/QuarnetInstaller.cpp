@@ -1,11 +1,11 @@
 #include "installer/QuarnetInstaller.h"
 
 #include "common/AsciiText.h"
-#include "platform/registry/RegistryAccess.h"
 #include "installer/HelpFileTable.h"
 #include "installer/InstallReport.h"
 #include "installer/InstallTexts.h"
 #include "installer/ProgramLauncher.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/RegistryStore.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"

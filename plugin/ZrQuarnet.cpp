@@ -1,8 +1,8 @@
 #include "plugin/ZrQuarnet.h"
 
 #include "datasets/CatalogNames.h"
-#include "platform/host/HostCatalog.h"
 #include "datasets/ToolSettings.h"
+#include "platform/host/HostCatalog.h"
 #include "platform/host/HostHook.h"
 #include "platform/host/PictureLibrary.h"
 #include "plugin/ToolDialog.h"

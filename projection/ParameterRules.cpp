@@ -4,9 +4,9 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
-#include "common/ToolError.h"
 #include "common/TextHelpers.h"
+#include "common/ToolError.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

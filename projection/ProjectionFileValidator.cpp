@@ -1,8 +1,8 @@
 #include "projection/ProjectionFileValidator.h"
 
-#include "ui/ErrorReporter.h"
 #include "projection/ProjectionFileReader.h"
 #include "projection/ProjectionFileTooLarge.h"
+#include "ui/ErrorReporter.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {

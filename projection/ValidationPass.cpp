@@ -2,10 +2,10 @@
 
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
-#include "projection/KeywordTables.h"
 #include "common/TextHelpers.h"
+#include "projection/KeywordTables.h"
 #include "projection/ValidationState.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 #include "ui/WarningBox.h"
 

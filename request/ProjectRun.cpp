@@ -1,8 +1,8 @@
 #include "request/ProjectRun.h"
 
-#include "resources/ResourceLibrary.h"
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
 namespace quarnet {

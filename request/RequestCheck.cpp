@@ -1,12 +1,12 @@
 #include "request/RequestCheck.h"
 
 #include "common/AsciiText.h"
-#include "resources/ResourceLibrary.h"
 #include "datasets/DatasetValidator.h"
 #include "projection/ProjectionFileValidator.h"
 #include "projection/ValidationState.h"
 #include "request/FieldValueChecks.h"
 #include "request/RequestValueField.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/WarningBox.h"
 
 namespace quarnet {

@@ -1,10 +1,10 @@
 #include "request/RequestFinishing.h"
 
-#include "request/RequestFields.h"
 #include "common/AsciiText.h"
 #include "common/NumberService.h"
-#include "common/TextSplit.h"
 #include "common/TextHelpers.h"
+#include "common/TextSplit.h"
+#include "request/RequestFields.h"
 
 namespace quarnet {
 

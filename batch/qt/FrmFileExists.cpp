@@ -6,9 +6,9 @@
 #include <QRadioButton>
 
 #include "datasets/ToolSettings.h"
-#include "ui/qt/QtWindowPlacement.h"
 #include "ui/LocaleFonts.h"
 #include "ui/qt/FormLocalizer.h"
+#include "ui/qt/QtWindowPlacement.h"
 #include "ui/qt/Twips.h"
 
 namespace quarnet {

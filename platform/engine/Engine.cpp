@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/cover/CoverProjector.h"
+#include "platform/engine/api/MessageList.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/EngineText.h"
-#include "platform/engine/api/MessageList.h"
+#include "platform/engine/cover/CoverProjector.h"
 #include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/prj/SectionTranslator.h"
 #include "platform/engine/process/FileSystemFreeSpace.h"

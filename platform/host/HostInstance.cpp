@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/UserLocale.h"
-#include "platform/host/SettingNames.h"
 #include "platform/host/HostPreferences.h"
+#include "platform/host/SettingNames.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace zandrel {

@@ -1,8 +1,8 @@
 #include "platform/remote/RemoteSettings.h"
 
 #include "common/AsciiText.h"
-#include "platform/host/SettingNames.h"
 #include "platform/host/HostInstance.h"
+#include "platform/host/SettingNames.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace zandrel::remote {

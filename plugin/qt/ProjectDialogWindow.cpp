@@ -2,9 +2,9 @@
 
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"
-#include "platform/remote/qt/ServerWaitDialog.h"
 #include "execution/qt/QtSchedulingDialog.h"
 #include "platform/host/HostHook.h"
+#include "platform/remote/qt/ServerWaitDialog.h"
 #include "plugin/ZrQuarnet.h"
 #include "plugin/qt/ToolLibraryServices.h"
 

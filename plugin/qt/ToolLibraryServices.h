@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "common/NumberService.h"
-#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "platform/engine/loader/EngineLibrary.h"
 #include "platform/host/qt/QtPictureLibrary.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "plugin/ZrQuarnet.h"
 #include "ui/qt/HelpViewer.h"

@@ -6,7 +6,6 @@
 
 #include "common/AsciiText.h"
 #include "common/FileNameLookup.h"
-#include "resources/ResourceLibrary.h"
 #include "common/TextEncoding.h"
 #include "datasets/DatasetValidator.h"
 #include "datasets/PathHelpers.h"
@@ -17,6 +16,7 @@
 #include "projection/builder/NewTextFile.h"
 #include "projection/builder/PrjBuilderContent.h"
 #include "projection/builder/PrjBuilderView.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/FileDialogService.h"
 #include "ui/MessageBoxService.h"
 #include "ui/MousePointerService.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ui/ErrorReporter.h"
 #include "projection/ValidationState.h"
 #include "projection/builder/PrjBuilderEvents.h"
 #include "projection/builder/PrjBuilderServices.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet {
 

@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
+#include "resources/ResourceLibrary.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "common/NumberService.h"
 #include "common/ToolError.h"
-#include "platform/registry/RegistryAccess.h"
 #include "datasets/HeldSettingWrites.h"
 #include "datasets/ToolSettings.h"
 #include "datasets/WindowPlacement.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/HomeForTheTest.h"
 #include "tests/support/TempDir.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "dialog/DialogLayout.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

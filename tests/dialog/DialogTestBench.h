@@ -10,13 +10,13 @@
 #include "dialog/QuarnetDialog.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RunResultReporter.h"
-#include "ui/ErrorReporter.h"
 #include "tests/dialog/FakeDialogView.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/InputSelectionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet::testing {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "datasets/WindowPlacement.h"
 #include "dialog/QuarnetDialogEvents.h"
 #include "dialog/QuarnetDialogView.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet::testing {
 

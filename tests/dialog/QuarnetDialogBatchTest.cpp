@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "platform/objects/Names.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 

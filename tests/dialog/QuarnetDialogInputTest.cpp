@@ -2,10 +2,10 @@
 // the builder, drops of catalog names and of file lists, leaving the input.
 #include <gtest/gtest.h>
 
-#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
 #include "platform/objects/NameFactory.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 

@@ -5,8 +5,8 @@
 
 #include "batch/BatchScriptReader.h"
 #include "batch/BatchScriptWriter.h"
-#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "resources/ResourceLibrary.h"
 #include "datasets/ToolSettings.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/UnitsText.h"
 #include "platform/objects/Names.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/HomeForTheTest.h"

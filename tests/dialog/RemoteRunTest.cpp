@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "batch/BatchGridModel.h"
-#include "request/ProjectRun.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/api/MessageList.h"
+#include "request/ProjectRun.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"

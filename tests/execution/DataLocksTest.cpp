@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "batch/BatchGridModel.h"
-#include "resources/ResourceLibrary.h"
 #include "execution/DataLocks.h"
 #include "platform/objects/LockManager.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/NumberService.h"
-#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/PrecisionCommand.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"

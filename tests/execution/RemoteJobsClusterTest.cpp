@@ -5,10 +5,10 @@
 
 #include <fstream>
 
-#include "resources/ResourceLibrary.h"
 #include "execution/RemoteJobSubmitter.h"
 #include "execution/ServerRemoteComponents.h"
 #include "platform/remote/ExecutionTime.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/GdalReadBack.h"
 #include "tests/support/LocalCluster.h"

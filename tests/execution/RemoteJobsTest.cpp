@@ -4,14 +4,14 @@
 #include <map>
 
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
-#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
 #include "execution/RemoteComponents.h"
 #include "execution/RemoteJobs.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"

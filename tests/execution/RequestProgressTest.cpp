@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "batch/BatchGridModel.h"
-#include "resources/ResourceLibrary.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/objects/LockManager.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <system_error>
 
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/cover/CoverPrecision.h"
 #include "platform/engine/cover/CoverProjector.h"
 #include "platform/engine/cover/CoverRequest.h"
-#include "platform/engine/base/EngineError.h"
-#include "platform/engine/api/MessageList.h"
 #include "tests/fuzz/FuzzScratch.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/InputDescriptionCheck.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/ProjBridge.h"

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/gridwarp/BandCellType.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/base/GdalHandles.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 #include "platform/engine/gridwarp/GridCompanions.h"
 #include "platform/engine/gridwarp/InputBlocks.h"
 #include "platform/engine/gridwarp/InputGridHeader.h"

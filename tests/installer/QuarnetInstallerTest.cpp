@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/registry/RegistryAccess.h"
 #include "installer/CollectingInstallReport.h"
 #include "installer/InstallReport.h"
 #include "installer/QuarnetInstaller.h"
 #include "installer/SpawnedProgramLauncher.h"
+#include "platform/registry/RegistryAccess.h"
 #include "tests/installer/ScratchInstallation.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "ui/HelpTopics.h"

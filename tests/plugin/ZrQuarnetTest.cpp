@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "platform/host/HostCatalog.h"
 #include "datasets/ToolSettings.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "platform/host/HostCatalog.h"
 #include "platform/host/HostHook.h"
 #include "platform/host/PictureLibrary.h"
 #include "plugin/ToolDialog.h"

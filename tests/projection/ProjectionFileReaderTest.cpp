@@ -6,8 +6,8 @@
 #include <ostream>
 
 #include "common/ToolError.h"
-#include "projection/ProjectionContentSplitter.h"
 #include "platform/engine/base/ProjectionFileLimit.h"
+#include "projection/ProjectionContentSplitter.h"
 #include "projection/ProjectionFileReader.h"
 #include "projection/ProjectionFileTooLarge.h"
 #include "tests/support/TempDir.h"

@@ -4,7 +4,6 @@
 #include <random>
 
 #include "common/NumberService.h"
-#include "ui/ErrorReporter.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionContentValidator.h"
 #include "projection/ProjectionFileValidator.h"
@@ -12,6 +11,7 @@
 #include "tests/support/ProjectionTestText.h"
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet {
 namespace {

@@ -3,12 +3,12 @@
 #include <ostream>
 
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
 #include "projection/KeywordTables.h"
 #include "projection/ProjectionFileReader.h"
 #include "projection/ValidationPass.h"
 #include "projection/ValidationState.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/ProjectionTestText.h"
 #include "tests/support/RecordingMessageBoxService.h"
 

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/ResourceLibrary.h"
 #include "projection/KeywordTables.h"
 #include "request/FieldValueChecks.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/SilentServices.h"

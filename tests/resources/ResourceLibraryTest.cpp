@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

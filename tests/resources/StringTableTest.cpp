@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
+#include "resources/ResourceLibrary.h"
 
 namespace quarnet {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "common/NumberService.h"
-#include "platform/registry/RegistryAccess.h"
 #include "datasets/ToolSettings.h"
+#include "platform/registry/RegistryAccess.h"
 #include "platform/registry/SqliteRegistryStore.h"
 
 namespace quarnet::testing {

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "execution/ProgressWindow.h"
 #include "execution/RequestRunner.h"
 #include "execution/RunResultReporter.h"
@@ -28,6 +27,7 @@
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/support/ExecutionFakes.h"
 #include "tests/support/LongRunGrid.h"
 #include "tests/support/RecordingMessageBoxService.h"

@@ -16,10 +16,10 @@
 #include <QTreeWidget>
 
 #include "common/NumberService.h"
-#include "resources/ResourceLibrary.h"
 #include "common/ToolError.h"
-#include "platform/registry/RegistryAccess.h"
 #include "platform/host/SettingNames.h"
+#include "platform/registry/RegistryAccess.h"
+#include "resources/ResourceLibrary.h"
 #include "ui/LocaleFonts.h"
 
 namespace quarnet {

@@ -1,7 +1,7 @@
 #include "platform/engine/adf/FileHeader.h"
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::adf {
 namespace {

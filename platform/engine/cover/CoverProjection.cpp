@@ -9,9 +9,9 @@
 #include <functional>
 #include <future>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/coverage/LineShaping.h"
 #include "platform/engine/coverage/RecordFileReader.h"

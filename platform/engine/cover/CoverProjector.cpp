@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/base/EngineError.h"
-#include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/cover/CoverProjection.h"
 #include "platform/engine/cover/CoverTransform.h"
 #include "platform/engine/coverage/CoverageFolder.h"

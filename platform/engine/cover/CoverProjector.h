@@ -8,9 +8,9 @@
 // workspace's info folder at one moment, under the info folder's lock, so a
 // failed or killed run leaves neither a folder nor a registered table.
 
+#include "platform/engine/api/ProgressSink.h"
 #include "platform/engine/cover/CoverPrecision.h"
 #include "platform/engine/cover/CoverRequest.h"
-#include "platform/engine/api/ProgressSink.h"
 
 namespace vel {
 

@@ -9,8 +9,8 @@
 #include <cctype>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/FileHeader.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 #include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/files/InputFile.h"

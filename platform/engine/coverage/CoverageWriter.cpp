@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/base/EngineError.h"
-#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/adf/OutputFile.h"
+#include "platform/engine/base/EngineError.h"
+#include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/coverage/RecordFileWriter.h"
 #include "platform/engine/files/InputFile.h"
 

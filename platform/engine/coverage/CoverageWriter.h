@@ -17,8 +17,8 @@
 
 #include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageRecords.h"
-#include "platform/engine/files/FolderHandle.h"
 #include "platform/engine/coverage/CoverageTypes.h"
+#include "platform/engine/files/FolderHandle.h"
 
 namespace vel::coverage {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageTypes.h"
-#include "platform/engine/adf/BigEndian.h"
 
 namespace vel::coverage {
 

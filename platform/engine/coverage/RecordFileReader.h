@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/base/FileDescriptor.h"
 #include "platform/engine/coverage/CoverageTypes.h"
-#include "platform/engine/adf/FileHeader.h"
 #include "platform/engine/coverage/RecordBytes.h"
 
 namespace vel::coverage {

@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::coverage {
 namespace {

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/CoverageWriter.h"
 #include "platform/engine/coverage/RecordBytes.h"
 #include "platform/engine/files/InputFile.h"

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
 #include "platform/engine/adf/FileHeader.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::grid {
 

@@ -1,8 +1,8 @@
 #include "platform/engine/gridwarp/GridCompanions.h"
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridInfoTables.h"
 #include "platform/engine/grid/GridWriter.h"
 

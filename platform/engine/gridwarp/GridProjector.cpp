@@ -14,18 +14,18 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/gridwarp/BandCellType.h"
+#include "platform/engine/api/MessageList.h"
+#include "platform/engine/api/WarningPrefix.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/GdalErrorCapture.h"
 #include "platform/engine/base/GdalHandles.h"
+#include "platform/engine/grid/GridWriter.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 #include "platform/engine/gridwarp/GridCompanions.h"
 #include "platform/engine/gridwarp/InputBlocks.h"
 #include "platform/engine/gridwarp/InputGridHeader.h"
-#include "platform/engine/api/MessageList.h"
-#include "platform/engine/gridwarp/OutputShape.h"
-#include "platform/engine/api/WarningPrefix.h"
-#include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/gridwarp/OutputGrid.h"
+#include "platform/engine/gridwarp/OutputShape.h"
 #include "platform/engine/gridwarp/WarpIntoWriter.h"
 #include "platform/engine/gridwarp/WarpResources.h"
 #include "platform/engine/prj/InputDescriptionCheck.h"

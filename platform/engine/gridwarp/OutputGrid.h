@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine/gridwarp/BandCellType.h"
 #include "platform/engine/grid/GridSpec.h"
+#include "platform/engine/gridwarp/BandCellType.h"
 
 namespace vel {
 

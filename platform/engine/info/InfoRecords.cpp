@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "common/AsciiCase.h"
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/adf/BigEndian.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel::info {
 namespace {

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include "platform/engine/api/EngineEntryPoints.h"
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "platform/engine/base/EngineError.h"
 
 namespace vel {
 

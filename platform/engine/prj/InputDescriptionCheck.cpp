@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/prj/CrsBuilder.h"
 #include "platform/engine/prj/PrjAdfReader.h"
 #include "platform/engine/prj/SectionComparison.h"

@@ -2,8 +2,8 @@
 // The catalog as the tools see it: the user's selection in the catalog tree,
 // its current location, and the refresh after a run changed a folder.
 
-#include "platform/host/HostCatalog.h"
 #include "execution/CatalogApplication.h"
+#include "platform/host/HostCatalog.h"
 
 class QTreeView;
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
 #include "execution/qt/FrmProcessing.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/objects/LockManager.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/LongRunGrid.h"
 #include "tests/support/QtWaits.h"

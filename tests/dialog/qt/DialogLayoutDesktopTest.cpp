@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
-#include "platform/host/SettingNames.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
+#include "platform/host/SettingNames.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/dialog/DialogTestBench.h"
 #include "tests/support/QtWaits.h"
 #include "ui/qt/Twips.h"

@@ -21,17 +21,17 @@
 #include <deque>
 #include <functional>
 
-#include "resources/ResourceLibrary.h"
 #include "dialog/QuarnetDialog.h"
 #include "dialog/qt/FrmQuarnet.h"
-#include "tests/dialog/DialogTestBench.h"
-#include "tests/support/DatasetFixtures.h"
-#include "tests/support/ModalAnswerer.h"
-#include "tests/support/QtWaits.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/grid/qt/CtlBatch.h"
 #include "projection/builder/qt/ProjectionFileBuilderWindow.h"
+#include "resources/ResourceLibrary.h"
+#include "tests/dialog/DialogTestBench.h"
+#include "tests/support/DatasetFixtures.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/QtWaits.h"
 #include "ui/qt/HelpViewer.h"
 #include "ui/qt/HostDatasetBrowser.h"
 #include "ui/qt/QtFileDialogs.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/engine/base/EngineError.h"
-#include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/coverage/CoverageFolder.h"
+#include "platform/engine/coverage/CoverageRecords.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 #include "platform/engine/coverage/TableCopy.h"
 #include "platform/engine/info/InfoTableReader.h"

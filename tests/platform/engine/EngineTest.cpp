@@ -14,9 +14,9 @@
 
 #include "common/FileNameLookup.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/api/MessageList.h"
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/base/GdalHandles.h"
-#include "platform/engine/api/MessageList.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/grid/GridWriter.h"
 #include "platform/engine/gridwarp/GridProjector.h"

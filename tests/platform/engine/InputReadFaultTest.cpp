@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/grid/GridSpec.h"
 #include "platform/engine/gridwarp/GridProjector.h"
 #include "platform/engine/gridwarp/GridRequest.h"

@@ -4,9 +4,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "resources/ResourceLibrary.h"
 #include "platform/host/SettingNames.h"
 #include "projection/builder/PrjBuilder.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/projection/builder/FakePrjBuilderView.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"
 #include "tests/support/DatasetFixtures.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/ErrorReporter.h"
 #include "projection/KeywordTables.h"
 #include "projection/builder/NewTextFile.h"
 #include "projection/builder/PrjBuilderServices.h"
@@ -16,6 +15,7 @@
 #include "tests/support/RecordingMessageBoxService.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestHost.h"
+#include "ui/ErrorReporter.h"
 
 namespace quarnet::testing {
 

@@ -9,8 +9,8 @@
 
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/RecordFileReader.h"
-#include "tests/support/DatasetFixtures.h"
 #include "tests/platform/engine/EngineErrorText.h"
+#include "tests/support/DatasetFixtures.h"
 #include "tests/support/TempDir.h"
 
 namespace vel::coverage {

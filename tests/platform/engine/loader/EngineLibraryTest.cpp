@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/engine/base/EngineError.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
+#include "platform/engine/base/EngineError.h"
 #include "platform/engine/loader/EngineLibrary.h"
 #include "tests/support/DatasetFixtures.h"
 #include "tests/support/MappedLibraries.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "resources/ResourceLibrary.h"
 #include "projection/builder/PrjBuilder.h"
 #include "projection/builder/qt/FrmPrjBuilder.h"
+#include "resources/ResourceLibrary.h"
 #include "tests/projection/builder/PrjBuilderTestBench.h"
 #include "tests/support/QtWaits.h"
 #include "ui/qt/Twips.h"
