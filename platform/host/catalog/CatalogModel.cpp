@@ -31,9 +31,17 @@ bool Matches(const CatalogItem* item, const CatalogEntry& entry) {
 
 }  // namespace
 
+// A burst of changes (a run writing its files, then renaming its folder into
+// place) is read once, after it.
+constexpr int kSettleMs = 250;
+
 CatalogModel::CatalogModel(const QString& rootPath, QObject* parent) : QAbstractItemModel(parent) {
     const fs::path root = NormalizedPath(rootPath);
     root_ = std::make_unique<CatalogItem>(root, CatalogFolderReader::KindOf(root).value_or(CatalogItemKind::Folder));
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &CatalogModel::NoteChange);
+    connect(&settle_, &QTimer::timeout, this, &CatalogModel::RefreshChanged);
 }
 
 CatalogModel::~CatalogModel() = default;
@@ -209,8 +217,25 @@ CatalogItem* CatalogModel::DeepestItemOn(const fs::path& relative, bool fetchOnT
     return item;
 }
 
+void CatalogModel::Watch(const CatalogItem* folder) {
+    const QString path = ToQString(folder->Path());
+    if (!watcher_.directories().contains(path)) watcher_.addPath(path);
+}
+
+void CatalogModel::NoteChange(const QString& folder) {
+    changed_.insert(folder);
+    settle_.start();
+}
+
+void CatalogModel::RefreshChanged() {
+    const std::set<QString> changed = std::move(changed_);
+    changed_.clear();
+    for (const QString& folder : changed) Refresh(folder);
+}
+
 void CatalogModel::ReadChildren(CatalogItem* folder) {
     folder->MarkFetched();
+    Watch(folder);
     const std::vector<CatalogEntry> entries = CatalogFolderReader::ReadFolder(folder->Path());
     if (entries.empty()) return;
     beginInsertRows(IndexOf(folder), 0, static_cast<int>(entries.size()) - 1);

@@ -3,12 +3,18 @@
 // datasets and files below, read as the user expands them. Coverages and
 // grids are single, unexpandable items; each item carries the object
 // library's name of what it stands for, which is what a drag hands on.
+// Every folder that has been read is watched: when something is made, renamed
+// or removed in it (a run's new output), it is read again by itself, a moment
+// after the last change, so that a large tree costs only the folders shown.
 
 #include <QAbstractItemModel>
+#include <QFileSystemWatcher>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/host/catalog/CatalogItemKind.h"
 #include "platform/objects/Names.h"
@@ -76,9 +82,15 @@ private:
     void RereadIfRead(CatalogItem* item);
     void RereadTree(CatalogItem* item);
     void MergeChildren(CatalogItem* folder);
+    void Watch(const CatalogItem* folder);
+    void NoteChange(const QString& folder);
+    void RefreshChanged();
 
     std::unique_ptr<CatalogItem> root_;
     mutable std::unique_ptr<CatalogIcons> icons_;
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
+    std::set<QString> changed_;
 };
 
 }  // namespace zandrel

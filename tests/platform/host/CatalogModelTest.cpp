@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QPersistentModelIndex>
+#include <QTest>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -279,6 +280,28 @@ TEST_F(CatalogModelTest, StaysAConsistentModelWhileReadAndRefreshed) {
     model_->RefreshAll();
     EXPECT_EQ(ChildrenOf(Child(Root(), "Zeta")),
               (Children{{"empty", CatalogItemKind::Folder}, {"teststa", CatalogItemKind::Grid}}));
+}
+
+// A folder shown is watched: a grid a run puts into it (made under a hidden
+// name, then renamed into place) and a file removed from it show without a
+// refresh; a folder not yet read is not watched and costs nothing.
+TEST_F(CatalogModelTest, AFolderShownFollowsWhatIsMadeAndRemovedInIt) {
+    const QModelIndex zeta = Child(Root(), "Zeta");
+    ASSERT_EQ(ChildrenOf(Root()), kTopChildren);
+    CopyFolder(SampleData() / "grid_abc3x1" / "abc3x1", ws_ / ".abc.partial-1");
+    fs::rename(ws_ / ".abc.partial-1", ws_ / "made");
+    fs::remove(ws_ / "aaa.txt");
+    const auto shows = [&](const Children& expected) {
+        return QTest::qWaitFor([&] { return ChildrenOf(Root()) == expected; }, 10000);
+    };
+    EXPECT_TRUE(shows({{"abc3x1", CatalogItemKind::Grid},
+                       {"lines", CatalogItemKind::Coverage},
+                       {"made", CatalogItemKind::Grid},
+                       {"Zeta", CatalogItemKind::Folder},
+                       {"Zulu.txt", CatalogItemKind::File}}));
+    EXPECT_EQ(model_->rowCount(zeta), 0) << "Zeta was never read";
+    fs::create_directories(ws_ / "Zeta" / "later");
+    ASSERT_EQ(ChildrenOf(zeta), (Children{{"later", CatalogItemKind::Folder}, {"nested", CatalogItemKind::Folder}}));
 }
 
 }  // namespace
