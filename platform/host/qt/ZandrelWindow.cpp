@@ -1,6 +1,12 @@
 #include "platform/host/qt/ZandrelWindow.h"
 
+#include <gdal.h>
+#include <ogr_srs_api.h>
+#include <sqlite3.h>
+
 #include <QAction>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +23,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include "platform/host/HostHelp.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
 #include "platform/host/ToolTreePath.h"
@@ -34,6 +41,8 @@ namespace {
 constexpr int kToolIndexRole = Qt::UserRole + 1;
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+QString SqliteVersion() { return QString::fromUtf8(sqlite3_libversion()); }
 
 QString ToolName(const HostedTool& tool) {
     if (tool.tool != nullptr) return FromUtf8(tool.tool->Name());
@@ -66,6 +75,7 @@ ZandrelWindow::ZandrelWindow(ZandrelContext context, QWidget* parent)
     splitter->setStretchFactor(1, 2);
     setCentralWidget(splitter);
     BuildMenus();
+    BuildHelpMenu();
     location_ = new QLabel(this);
     statusBar()->addWidget(location_, 1);
     BuildJobNotice();
@@ -87,6 +97,48 @@ void ZandrelWindow::BuildJobNotice() {
     connect(jobs_, &JobWatch::JobEnded, this, &ZandrelWindow::TellJobEnded);
     QTimer::singleShot(0, jobs_, &JobWatch::Start);
 }
+
+void ZandrelWindow::BuildHelpMenu() {
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
+    QAction* contents = help->addAction(tr("&Contents"), this, &ZandrelWindow::ShowHelpContents);
+    contents->setObjectName("actHelpContents");
+    contents->setShortcut(QKeySequence::HelpContents);
+    help->addSeparator();
+    help->addAction(tr("&About Zandrel Toolbox"), this, &ZandrelWindow::ShowAbout)->setObjectName("actAbout");
+}
+
+// A page that no browser could show is named, so that the user can open it.
+void ZandrelWindow::ShowHelpContents() {
+    const auto page = HostHelpPage(QCoreApplication::applicationDirPath().toStdString(), kHostHelpOverview);
+    if (!page) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The toolbox's help is not installed: %1 was not found beside the program.")
+                                 .arg(kHostHelpOverview));
+        return;
+    }
+    const QString file = FromUtf8(page->string());
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+        QMessageBox::warning(this, windowTitle(), tr("No web browser could be started to show the help page:\n%1").arg(file));
+    }
+}
+
+QString ZandrelWindow::AboutText() {
+    int projMajor = 0, projMinor = 0, projPatch = 0;
+    OSRGetPROJVersion(&projMajor, &projMinor, &projPatch);
+    const QString version = QCoreApplication::applicationVersion();
+    return tr("<b>Zandrel Toolbox %1</b><p>The toolbox of the Quarnet re-projection tool.</p>"
+              "<p>Built on GDAL %2, PROJ %3.%4.%5 and Qt %6; its settings store is SQLite %7.</p>"
+              "<p>These keep their own licences: GDAL and PROJ the MIT licence, Qt the GNU LGPL version 3, "
+              "SQLite is in the public domain, libcurl the curl licence, libsodium the ISC licence and "
+              "nlohmann/json the MIT licence.</p>")
+        .arg(version.isEmpty() ? tr("(development build)") : version, QString::fromUtf8(GDALVersionInfo("RELEASE_NAME")))
+        .arg(projMajor)
+        .arg(projMinor)
+        .arg(projPatch)
+        .arg(QString::fromUtf8(qVersion()), SqliteVersion());
+}
+
+void ZandrelWindow::ShowAbout() { QMessageBox::about(this, tr("About Zandrel Toolbox"), AboutText()); }
 
 void ZandrelWindow::TellJobEnded(const remote::JobRow& row) {
     const QString id = QString::number(row.record.requestId);

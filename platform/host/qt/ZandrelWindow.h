@@ -72,6 +72,8 @@ public:
     // of the last one that ended (hidden while there is none).
     JobWatch& Jobs() { return *jobs_; }
     QPushButton& JobNotice() { return *jobNotice_; }
+    // Help > About's text: the version, and those of the libraries beneath with their licences.
+    static QString AboutText();
 
 protected:
     // Closing the toolbox ends the host and the tool windows with it.
@@ -90,6 +92,9 @@ private:
     void BuildToolTree();
     void BuildMenus();
     void BuildJobNotice();
+    void BuildHelpMenu();
+    void ShowHelpContents();
+    void ShowAbout();
     QTreeWidgetItem* FolderItem(const std::vector<std::string>& folders);
     void ShowCatalogMenu(const QPoint& position);
     void ShowLocation();

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(ZANDREL_VERSION);
     app.setApplicationName("zandrel");
     QuitOnTerminationSignals(app);
     Arguments arguments;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
@@ -14,10 +15,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <gdal.h>
+
 #include "execution/CatalogApplication.h"
 #include "platform/components/ComponentIds.h"
 #include "platform/components/ComponentLibraryFile.h"
 #include "platform/components/ComponentRegistry.h"
+#include "platform/host/HostHelp.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
 #include "platform/host/catalog/CatalogModel.h"
@@ -178,6 +182,22 @@ TEST_F(ZandrelWindowTest, ARunTellsTheCatalogOfItsNewDataset) {
     EXPECT_EQ(window_->Catalog().KindOf(window_->Catalog().IndexOfPath(QString::fromStdString(output.string()))),
               CatalogItemKind::Grid);
     EXPECT_FALSE(application->NotifyUpdated((workspace_.Path() / "elsewhere" / "x").string(), 14));
+}
+
+// Help > Contents (F1) finds the toolbox's overview beside the program, in
+// the build tree as in an installation; About names the versions beneath.
+TEST_F(ZandrelWindowTest, TheHelpMenuOpensTheOverviewAndTellsTheVersions) {
+    QAction* contents = window_->menuBar()->findChild<QAction*>("actHelpContents");
+    ASSERT_NE(contents, nullptr);
+    EXPECT_EQ(contents->shortcut(), QKeySequence(QKeySequence::HelpContents));
+    EXPECT_NE(window_->menuBar()->findChild<QAction*>("actAbout"), nullptr);
+    const auto page = HostHelpPage(QUARNET_BIN_DIR, kHostHelpOverview);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->filename(), "overview.html");
+    EXPECT_EQ(HostHelpPage(workspace_.Path() / "bin", kHostHelpOverview), std::nullopt);
+    const QString about = ZandrelWindow::AboutText();
+    EXPECT_TRUE(about.contains(QString("GDAL ") + GDALVersionInfo("RELEASE_NAME"))) << about.toStdString();
+    EXPECT_TRUE(about.contains("PROJ ")) << about.toStdString();
 }
 
 }  // namespace
