@@ -18,6 +18,9 @@ namespace names = quarnet::settings;
 
 constexpr const char* kAlwaysOnTop = "AlwaysOnTop";
 
+// The values of the tool's "Settings" that outlive a session.
+constexpr const char* kRememberedValues[] = {names::kInputPath, names::kOutputPath, names::kToolLeft, names::kToolTop};
+
 bool IsProcessId(const std::string& text, pid_t& pid) {
     if (text.empty() || text.size() > 9 || text.front() == '0') return false;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pid);
@@ -31,10 +34,12 @@ HostInstance::HostInstance(registry::RegistryStore& store, std::string instanceI
     store_.DeleteKeyTree(Key());
     store_.CreateKeyPath(Key());
     ApplyPreferences(preferences);
+    CopyRememberedValues(kRememberedKey, Key() + "\\" + names::kSettingsSection);
 }
 
 HostInstance::~HostInstance() {
     try {
+        CopyRememberedValues(Key() + "\\" + names::kSettingsSection, kRememberedKey);
         store_.DeleteKeyTree(Key());
     } catch (const registry::RegistryError&) {
         // Left behind, it is dropped when the next host starts.
@@ -49,6 +54,19 @@ void HostInstance::ApplyPreferences(const HostPreferences& preferences) {
     store_.SetValue(settings, kAlwaysOnTop, preferences.alwaysOnTop ? "1" : "0");
     store_.SetValue(settings, names::kPrecisionNew, preferences.precisionNew);
     store_.SetValue(settings, names::kPrecisionDerived, preferences.precisionDerived);
+}
+
+// Only the values the source holds; the others stay as they are.
+void HostInstance::CopyRememberedValues(const std::string& fromKey, const std::string& toKey) {
+    if (!store_.KeyExists(fromKey)) return;
+    const auto values = store_.ListValues(fromKey);
+    for (const char* name : kRememberedValues) {
+        for (const auto& value : values) {
+            if (value.name != name) continue;
+            store_.CreateKeyPath(toKey);
+            store_.SetValue(toKey, name, value.data);
+        }
+    }
 }
 
 int HostInstance::DropEndedInstances(registry::RegistryStore& store, const ProcessTest& isRunning) {

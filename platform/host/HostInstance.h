@@ -2,7 +2,10 @@
 // The host process's instance key in the settings store: tools keep their
 // settings of this process below it. It is made, with the host's preferences
 // in its "Settings" section, when the host starts and removed when it ends;
-// keys left by hosts that ended without removing theirs are dropped.
+// keys left by hosts that ended without removing theirs are dropped. What a
+// user would have again next time (the tool's last input and output folders
+// and its window's place) is kept under the user's own key when a host ends,
+// and a new instance starts with it.
 
 #include <functional>
 #include <string>
@@ -18,6 +21,8 @@ struct HostPreferences;
 class HostInstance {
 public:
     static constexpr const char* kInstancesKey = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel";
+    // The user's last session, no process's: never dropped as an instance.
+    static constexpr const char* kRememberedKey = "\\HKEY_CURRENT_USER\\Software\\Ostrel\\Zandrel\\Remembered";
 
     using ProcessTest = std::function<bool(const std::string& instanceId)>;
 
@@ -43,6 +48,8 @@ public:
     static void WriteUserLocale(registry::RegistryStore& store);
 
 private:
+    void CopyRememberedValues(const std::string& fromKey, const std::string& toKey);
+
     registry::RegistryStore& store_;
     std::string instanceId_;
 };

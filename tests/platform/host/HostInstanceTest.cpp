@@ -65,6 +65,34 @@ TEST_F(HostInstanceTest, TheKeyCarriesThePreferencesForTheLifeOfTheHost) {
     EXPECT_FALSE(store_.KeyExists(kInstances + "\\4242"));
 }
 
+// The tool's last folders and window place outlive the host that kept them:
+// a host that ends leaves them under the user's key, the next one starts with
+// them, and its own changes are what the one after it gets.
+TEST_F(HostInstanceTest, TheLastFoldersAndPlaceOutliveTheSession) {
+    const auto settingsOf = [](const std::string& id) { return kInstances + "\\" + id + "\\Settings"; };
+    {
+        HostInstance first(store_, "4242", HostPreferences{});
+        store_.SetValue(settingsOf("4242"), "Input Path", "/data/in");
+        store_.SetValue(settingsOf("4242"), "Output Path", "/data/out");
+        store_.SetValue(settingsOf("4242"), "ToolLeft", "120");
+        store_.SetValue(settingsOf("4242"), "ToolCurrentlyRunning", "1");
+    }
+    EXPECT_FALSE(store_.KeyExists(kInstances + "\\4242"));
+    EXPECT_EQ(HostInstance::DropEndedInstances(store_, [](const std::string&) { return false; }), 0)
+        << "the user's key is no instance";
+    {
+        HostInstance second(store_, "4343", HostPreferences{});
+        EXPECT_EQ(ValueOf(store_, settingsOf("4343"), "Input Path"), "/data/in");
+        EXPECT_EQ(ValueOf(store_, settingsOf("4343"), "Output Path"), "/data/out");
+        EXPECT_EQ(ValueOf(store_, settingsOf("4343"), "ToolLeft"), "120");
+        EXPECT_EQ(ValueOf(store_, settingsOf("4343"), "ToolTop"), std::nullopt);
+        EXPECT_EQ(ValueOf(store_, settingsOf("4343"), "ToolCurrentlyRunning"), std::nullopt) << "a flag of a process stays with it";
+        store_.SetValue(settingsOf("4343"), "Input Path", "/elsewhere");
+    }
+    HostInstance third(store_, "4444", HostPreferences{});
+    EXPECT_EQ(ValueOf(store_, settingsOf("4444"), "Input Path"), "/elsewhere");
+}
+
 TEST_F(HostInstanceTest, AKeyLeftByAnEndedProcessOfTheSameIdIsNotReused) {
     // The earlier host crashed with its tool open.
     store_.CreateKeyPath(kInstances + "\\4242\\Settings");
