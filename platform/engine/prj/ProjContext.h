@@ -1,7 +1,11 @@
 #pragma once
-// One PROJ context for one piece of work: it looks for PROJ's database where
-// GDAL's own context looks, and keeps the errors PROJ reports instead of
-// letting them reach the terminal, so that they can become message lines.
+// The PROJ context of one piece of work. Each thread has one context for its
+// whole life, made on its first use: it looks for PROJ's database where
+// GDAL's own context looks, opens it once and keeps what it has looked up
+// for the next piece of work on that thread. While a ProjContext lives, the
+// errors PROJ reports on the thread's context are kept in it instead of
+// reaching the terminal, so that they can become message lines; each piece
+// of work starts with no error.
 
 #include <proj.h>
 
@@ -23,10 +27,15 @@ public:
     // Every error PROJ reported on this context, oldest first.
     const std::vector<std::string>& Errors() const { return errors_; }
 
+    // PROJ contexts this process has made so far (one a thread that used one).
+    static int MadeContexts();
+
 private:
-    static void Collect(void* self, int level, const char* message);
+    friend struct ThreadProjContext;
+    void Collect(const char* message) { errors_.emplace_back(message); }
 
     PJ_CONTEXT* context_;
+    ProjContext* outer_;  // the one this thread had before, restored when this one ends
     std::vector<std::string> errors_;
 };
 
