@@ -1,6 +1,7 @@
 #include "platform/remote/JobStateQuery.h"
 
 #include "platform/remote/JobFolder.h"
+#include "platform/remote/JobOutcome.h"
 #include "platform/remote/ServerStatus.h"
 
 namespace zandrel::remote {
@@ -24,7 +25,26 @@ JobRow RowOf(const HistoryRecord& record, std::string problem = {}) {
     return row;
 }
 
+// The request that failed and the engine's first words on it, else the
+// first account of a task's end.
+std::string FailureOf(const JobOutcome& outcome) {
+    for (const auto& request : outcome.requests) {
+        if (!request.failed) continue;
+        return request.line + (request.messages.empty() ? std::string() : ": " + request.messages.front());
+    }
+    return outcome.failures.empty() ? std::string() : outcome.failures.front();
+}
+
 }  // namespace
+
+void ReadEndedOutcome(JobRow& row, const std::map<long, std::filesystem::path>& folders) {
+    row.outcomeRead = true;
+    const auto folder = folders.find(row.record.requestId);
+    if (folder == folders.end()) return;
+    const JobOutcome outcome = ReadJobOutcome(folder->second, row.record.requestId);
+    row.warnings = outcome.warnings;
+    row.failure = FailureOf(outcome);
+}
 
 std::vector<JobRow> JobStateQuery::Rows() const {
     const std::map<long, std::string> endStates = ReadEndStates(sources_.historyFile);

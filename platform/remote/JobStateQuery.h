@@ -41,6 +41,10 @@ struct JobListSources {
     std::vector<SlurmEndpoint> endpoints;  // one for each of settings.connections, in their order
 };
 
+// Reads the outcome of an ended job from its folder (folders: the jobs'
+// folders by job ID, IndexJobFolders): its warnings, and what failed.
+void ReadEndedOutcome(JobRow& row, const std::map<long, std::filesystem::path>& folders);
+
 class JobStateQuery {
 public:
     JobStateQuery(JobListSources sources, const HttpClient& http) : sources_(std::move(sources)), http_(http) {}

@@ -5,7 +5,6 @@
 
 #include "platform/remote/HttpClient.h"
 #include "platform/remote/JobFolder.h"
-#include "platform/remote/JobOutcome.h"
 #include "platform/remote/PasswordConverter.h"
 #include "platform/remote/RemoteProcessing.h"
 
@@ -17,26 +16,6 @@ bool Ended(const remote::JobRow& row) { return remote::HasEnded(row.state); }
 // Waiting, running, or still to be asked: worth asking again.
 bool GoingOn(const remote::JobRow& row) {
     return row.asking || (!row.state.state.empty() && !Ended(row));
-}
-
-// The request that failed and the engine's first words on it, else the
-// first account of a task's end.
-std::string FailureOf(const remote::JobOutcome& outcome) {
-    for (const auto& request : outcome.requests) {
-        if (!request.failed) continue;
-        return request.line + (request.messages.empty() ? std::string() : ": " + request.messages.front());
-    }
-    return outcome.failures.empty() ? std::string() : outcome.failures.front();
-}
-
-// What an ended job's folder tells of it; read once per job.
-void ReadOutcome(remote::JobRow& row, const std::map<long, std::filesystem::path>& folders) {
-    row.outcomeRead = true;
-    const auto folder = folders.find(row.record.requestId);
-    if (folder == folders.end()) return;
-    const remote::JobOutcome outcome = remote::ReadJobOutcome(folder->second, row.record.requestId);
-    row.warnings = outcome.warnings;
-    row.failure = FailureOf(outcome);
 }
 
 }  // namespace
@@ -144,7 +123,7 @@ void JobWatch::StartAsking(unsigned generation, remote::JobListSources sources) 
             remote::JobRow& row = rows[index];
             if (Ended(row) && !row.outcomeRead) {
                 if (!folders) folders = remote::IndexJobFolders(jobsFolder);
-                ReadOutcome(row, *folders);
+                remote::ReadEndedOutcome(row, *folders);
             }
             QMetaObject::invokeMethod(
                 this, [this, generation, index, row] { TakeAnswer(generation, index, row); }, Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/AsciiText.h"
+#include "platform/remote/JobFolder.h"
 #include "platform/remote/RemoteError.h"
 #include "platform/remote/RemoteProcessing.h"
 #include "platform/remote/ServerMessages.h"
@@ -102,16 +103,26 @@ std::string StateText(const JobRow& row) {
     return text;
 }
 
+// Below an ended job's line: what failed, or the warnings it ended with.
+void PrintOutcome(const JobRow& row, std::ostream& out) {
+    if (!row.failure.empty()) out << "          failed: " << row.failure << '\n';
+    for (const auto& warning : row.warnings) out << "          " << warning << '\n';
+}
+
 int Jobs(const RemoteProcessing& tool, std::ostream& out) {
     int result = kRemoteDone;
+    const std::map<long, std::filesystem::path> folders = IndexJobFolders(tool.JobsFolder());
     out << std::left << std::setw(10) << "ID" << std::setw(32) << "STATE" << std::setw(14) << "REASON"
         << std::setw(21) << "TIME" << std::setw(14) << "SERVER" << "TITLE\n";
-    for (const JobRow& row : tool.Jobs()) {
+    for (JobRow row : tool.Jobs()) {
         const std::string reason = row.state.state.empty() ? row.problem : row.state.reason;
         out << std::setw(10) << row.record.requestId << std::setw(32) << StateText(row) << std::setw(14)
             << (reason.empty() ? "-" : reason) << ' ' << std::setw(20) << row.record.executionTime << ' '
             << std::setw(13) << row.record.connection << ' ' << row.record.title << '\n';
         if (row.state.state.empty()) result = kRemoteRefused;
+        if (!HasEnded(row.state)) continue;
+        ReadEndedOutcome(row, folders);
+        PrintOutcome(row, out);
     }
     return result;
 }
