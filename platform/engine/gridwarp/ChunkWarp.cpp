@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
+
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 namespace {
@@ -68,9 +69,9 @@ bool WarpChunksTwoAtATime(const GDALWarpOptions& options, const std::vector<Warp
             AddWarped(progress, chunks[i].width * static_cast<double>(chunks[i].height) / cells);
         }
     };
-    std::vector<std::thread> threads;
-    for (auto& warp : warps) threads.emplace_back(takeChunks, std::ref(*warp));
-    for (std::thread& thread : threads) thread.join();
+    std::vector<threads::PooledThread> threads;
+    for (auto& warp : warps) threads.emplace_back([&takeChunks, &warp] { takeChunks(*warp); });
+    for (threads::PooledThread& thread : threads) thread.Wait();
     return !failed && !progress.stop;
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/gridwarp/RowStrips.h"
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 
@@ -46,13 +46,14 @@ void StripBand::FillWithNoData(int width, int height, void* data, GDALDataType b
         }
     };
     const int threads = std::clamp(height / kFilledRowsPerThread, 1, kMostFillingThreads);
-    std::vector<std::thread> fillers;
+    std::vector<threads::PooledThread> fillers;
     for (int i = 1; i < threads; ++i) {
-        fillers.emplace_back(fillRows, static_cast<int>(static_cast<long long>(height) * i / threads),
-                             static_cast<int>(static_cast<long long>(height) * (i + 1) / threads));
+        const int first = static_cast<int>(static_cast<long long>(height) * i / threads);
+        const int end = static_cast<int>(static_cast<long long>(height) * (i + 1) / threads);
+        fillers.emplace_back([&fillRows, first, end] { fillRows(first, end); });
     }
     fillRows(0, height / threads);
-    for (std::thread& filler : fillers) filler.join();
+    for (threads::PooledThread& filler : fillers) filler.Wait();
 }
 
 CPLErr StripBand::IRasterIO(GDALRWFlag direction, int left, int top, int width, int height, void* data,

@@ -3,7 +3,6 @@
 #include <gdal_priv.h>
 
 #include <chrono>
-#include <future>
 #include <utility>
 
 #include "platform/engine/base/EngineError.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/gridwarp/RowStrips.h"
 #include "platform/engine/gridwarp/StripDataset.h"
 #include "platform/engine/gridwarp/StripQueue.h"
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 namespace {
@@ -83,11 +83,12 @@ void WarpIntoWriter(const WarpJob& job, grid::GridWriter& writer, GdalErrorCaptu
     ProgressReport report(progress, spec.rows);
     report.Tell(0, 0);
 
-    std::future<bool> warping = std::async(std::launch::async, [&] {
+    bool warped = false;
+    threads::PooledThread warping([&] {
         const ClosingQueue closing(queue);
-        if (!warper.Warp(warp)) return false;
+        if (!warper.Warp(warp)) return;
         strips.Finish();
-        return true;
+        warped = true;
     });
     // GDAL's reads of the input can fail in its worker threads while the warp
     // goes on, the lost cells left as no data: the first failure ends it.
@@ -106,16 +107,16 @@ void WarpIntoWriter(const WarpJob& job, grid::GridWriter& writer, GdalErrorCaptu
     } catch (...) {
         warp.stop = true;
         queue.Abandon();
-        warping.wait();
+        warping.Wait();
         throw;
     }
     if (!failures.empty()) {
         warp.stop = true;
         queue.Abandon();
-        warping.wait();
+        warping.Wait();
         throw ReadFailure(job.source, failures);
     }
-    const bool warped = warping.get();
+    warping.Join();
     if (errors.HasFailures()) throw ReadFailure(job.source, errors.Failures());
     if (!warped) throw EngineError("Project: warping the grid failed.");
 }

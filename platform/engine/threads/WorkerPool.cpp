@@ -12,7 +12,7 @@ WorkerPool::~WorkerPool() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (std::thread& thread : threads_) thread.join();
+    for (PooledThread& thread : threads_) thread.Wait();
 }
 
 void WorkerPool::Submit(Task task) {

@@ -1,14 +1,16 @@
 #pragma once
 // Threads that run tasks in the order they were submitted. A thread is
-// started only when a task finds every running one busy, up to a limit, so
-// a small grid starts no more threads than it has work for.
+// taken only when a task finds every running one busy, up to a limit, so
+// a small grid takes no more threads than it has work for. The threads are
+// the process's parked ones (PooledThread), given back when the pool ends.
 
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel::threads {
 
@@ -36,7 +38,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Task> queue_;
-    std::vector<std::thread> threads_;
+    std::vector<PooledThread> threads_;
     int idle_ = 0;
     bool stopping_ = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/engine/threads/WorkerPool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -65,6 +66,29 @@ TEST(WorkerPoolTest, StartsThreadsAsTasksNeedThemUpToItsLimit) {
         EXPECT_EQ(static_cast<int>(gathering.workers.size()), c.started);
         for (int worker : gathering.workers) EXPECT_LT(worker, c.limit);
     }
+}
+
+// A batch of small requests makes a pool for each: the kernel's thread ids
+// show whether each pool started threads of its own.
+TEST(WorkerPoolTest, PoolsOneAfterAnotherShareTheirThreads) {
+    constexpr int kPools = 40;
+    constexpr int kLimit = 3;
+    std::mutex mutex;
+    std::set<pid_t> threadIds;
+    for (int i = 0; i < kPools; ++i) {
+        Gathering gathering(kLimit);
+        WorkerPool pool(kLimit);
+        for (int task = 0; task < kLimit; ++task) {
+            pool.Submit([&](int worker) {
+                {
+                    std::lock_guard lock(mutex);
+                    threadIds.insert(gettid());
+                }
+                gathering.Task(worker);
+            });
+        }
+    }
+    EXPECT_EQ(static_cast<int>(threadIds.size()), kLimit);
 }
 
 }  // namespace
