@@ -13,6 +13,7 @@
 
 #include "cli/CheckEntryCommand.h"
 #include "cli/CheckPrjCommand.h"
+#include "common/ProgramLine.h"
 #ifdef QUARNET_WITH_ENGINE
 #include "cli/BundledEngine.h"
 #include "cli/RunCommand.h"
@@ -20,21 +21,23 @@
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: quarnet check-prj [--builder] FILE...\n"
-                 "       quarnet check-input PATH [--batch] [--instance ID]\n"
-                 "       quarnet check-file PATH [--ext EXT] [--batch] [--instance ID]\n"
-                 "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n"
-                 "       quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [options]\n"
-                 "       quarnet run --script FILE\n";
-    return 2;
-}
+const quarnet::ProgramLine kLine("quarnet",
+                                  "usage: quarnet check-prj [--builder] FILE...\n"
+                                  "       quarnet check-input PATH [--batch] [--instance ID]\n"
+                                  "       quarnet check-file PATH [--ext EXT] [--batch] [--instance ID]\n"
+                                  "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n"
+                                  "       quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [options]\n"
+                                  "       quarnet run --script FILE\n");
+
+int Usage() { return kLine.Usage(std::cerr); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
+    if (const auto answered = kLine.AnswerStandardOptions({argv + 1, argv + argc}, std::cout)) return *answered;
     const std::string command = argv[1];
+    if (command.rfind('-', 0) == 0) return kLine.UnknownOption(command, std::cerr);
     const std::vector<std::string> args(argv + 2, argv + argc);
     try {
         using quarnet::cli::EntryKind;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "common/ProgramLine.h"
 #include "cli/PrintingMessageBoxService.h"
 #include "installer/InstallCommand.h"
 #include "installer/InstallLayout.h"
@@ -58,10 +59,18 @@ int RunWindow(int argc, char** argv, const InstallCommandLine& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto commandLine = ParseInstallCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    // Answered before the window's application is made, so that they need no display.
+    const quarnet::ProgramLine line("quarnet-install", kInstallUsageText);
+    if (const auto answered = line.AnswerStandardOptions(args, std::cout)) return *answered;
+    const auto commandLine = ParseInstallCommandLine(args);
     if (!commandLine) {
-        std::cerr << kInstallUsageText;
-        return kInstallUsage;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const bool known = args[i] == "--install" || args[i] == "--uninstall" || args[i] == "--source";
+            if (!known && args[i].rfind('-', 0) == 0) return line.UnknownOption(args[i], std::cerr);
+            if (args[i] == "--source") ++i;
+        }
+        return line.Usage(std::cerr);
     }
     if (commandLine->action != InstallAction::ShowWindow) return RunWithoutWindow(*commandLine);
     return RunWindow(argc, argv, *commandLine);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgramLine.h"
 #include "common/AsciiText.h"
 #include "platform/components/ComponentIds.h"
 #include "platform/components/ComponentLibraryFile.h"
@@ -45,7 +46,8 @@ bool AddCategory(const std::string& number, Options& options) {
     return true;
 }
 
-bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+// False for a wrong usage; unknown: the switch that is no switch of wexmarl, if that was it.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& unknown) {
     for (const auto& arg : args) {
         const std::string lower = quarnet::ToLowerAscii(arg);
         // Library paths begin with a slash too: a switch is short and has no other.
@@ -56,10 +58,14 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options) {
         } else if (isSwitch && lower == "/u") {
             options.unregister = true;
         } else if (isSwitch && lower[1] == 'a') {
-            if (!AddCategory(lower.substr(2), options)) return false;
-        } else if (options.library.empty() && !isSwitch) {
+            if (!AddCategory(lower.substr(2), options)) {
+                unknown = arg;
+                return false;
+            }
+        } else if (options.library.empty() && !isSwitch && lower.rfind("--", 0) != 0) {
             options.library = arg;
         } else {
+            if (isSwitch || lower.rfind("--", 0) == 0) unknown = arg;
             return false;
         }
     }
@@ -100,10 +106,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const quarnet::ProgramLine line("wexmarl", "usage: wexmarl LIBRARY [/u] [/s] /a2 [/a3]\n");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered = line.AnswerStandardOptions(args, std::cout)) return *answered;
     Options options;
-    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
-        std::cerr << "usage: wexmarl LIBRARY [/u] [/s] /a2 [/a3]\n";
-        return 2;
-    }
+    std::string unknown;
+    if (!ParseOptions(args, options, unknown)) return unknown.empty() ? line.Usage(std::cerr) : line.UnknownOption(unknown, std::cerr);
     return Run(options);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgramLine.h"
 #include "common/AsciiText.h"
 #include "platform/components/ComponentLibraryFile.h"
 #include "platform/components/ComponentRegistry.h"
@@ -29,16 +30,18 @@ struct Options {
 
 bool IsSwitch(const std::string& arg) { return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-'); }
 
-bool ParseOptions(const std::vector<std::string>& args, Options& options) {
+// False for a wrong usage; unknown: the switch that is no switch of zregsvr, if that was it.
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& unknown) {
     for (const auto& arg : args) {
         const std::string lower = quarnet::ToLowerAscii(arg);
         if (IsSwitch(lower) && lower[1] == 's') {
             options.silent = true;
         } else if (IsSwitch(lower) && lower[1] == 'u') {
             options.unregister = true;
-        } else if (options.library.empty() && !IsSwitch(lower)) {
+        } else if (options.library.empty() && !IsSwitch(lower) && lower.rfind("--", 0) != 0) {
             options.library = arg;
         } else {
+            if (IsSwitch(lower) || lower.rfind("--", 0) == 0) unknown = arg;
             return false;
         }
     }
@@ -75,10 +78,11 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const quarnet::ProgramLine line("zregsvr", "usage: zregsvr LIBRARY [/s] [/u]\n");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (const auto answered = line.AnswerStandardOptions(args, std::cout)) return *answered;
     Options options;
-    if (!ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options)) {
-        std::cerr << "usage: zregsvr LIBRARY [/s] [/u]\n";
-        return 2;
-    }
+    std::string unknown;
+    if (!ParseOptions(args, options, unknown)) return unknown.empty() ? line.Usage(std::cerr) : line.UnknownOption(unknown, std::cerr);
     return Run(options);
 }

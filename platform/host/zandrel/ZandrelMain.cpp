@@ -19,8 +19,10 @@
 
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
+#include "common/ProgramLine.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/HostPreferences.h"
@@ -74,25 +76,34 @@ bool ParseArguments(const QStringList& arguments, Arguments& parsed) {
     return true;
 }
 
-// Answered before the application is made, so that it needs no display.
-bool AsksForVersion(int argc, char** argv) { return argc == 2 && std::string_view(argv[1]) == "--version"; }
+const quarnet::ProgramLine kLine("zandrel", "usage: zandrel [START-FOLDER] [--select PATH]... [--run TOOL]\n");
+
+// The first argument that is an option zandrel does not know, if any.
+std::optional<std::string> UnknownOptionIn(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--select" || argument == "--run") {
+            ++i;
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            return std::string(argument);
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AsksForVersion(argc, argv)) {
-        std::cout << "zandrel " << ZANDREL_VERSION << '\n';
-        return 0;
-    }
+    // Answered before the application is made, so that they need no display.
+    if (const auto answered = kLine.AnswerStandardOptions({argv + 1, argv + argc}, std::cout)) return *answered;
+    if (const auto unknown = UnknownOptionIn(argc, argv)) return kLine.UnknownOption(*unknown, std::cerr);
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(ZANDREL_VERSION);
+    QApplication::setApplicationVersion(quarnet::ProgramLine::Version());
     app.setApplicationName("zandrel");
     QuitOnTerminationSignals(app);
     Arguments arguments;
     if (!ParseArguments(app.arguments(), arguments)) {
-        std::cerr << "usage: zandrel [START-FOLDER] [--select PATH]... [--run TOOL]\n"
-                     "       zandrel --version\n";
-        return 2;
+        return kLine.Usage(std::cerr);
     }
     const QString& startFolder = arguments.startFolder;
     if (!QDir(startFolder).exists()) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgramLine.h"
 #include "common/AsciiText.h"
 #include "platform/registry/RegistryKeyPath.h"
 #include "platform/registry/SqliteRegistryStore.h"
@@ -22,15 +23,14 @@ namespace {
 using zandrel::registry::RegistryError;
 using zandrel::registry::SqliteRegistryStore;
 
-int Usage() {
-    std::cerr << "usage: zreg query KEY [VALUE]\n"
-                 "       zreg set KEY VALUE TEXT\n"
-                 "       zreg delete KEY VALUE\n"
-                 "       zreg add KEY\n"
-                 "       zreg list KEY\n"
-                 "       zreg delete-key KEY\n";
-    return 2;
-}
+const quarnet::ProgramLine kLine("zreg", "usage: zreg query KEY [VALUE]\n"
+                                       "       zreg set KEY VALUE TEXT\n"
+                                       "       zreg delete KEY VALUE\n"
+                                       "       zreg add KEY\n"
+                                       "       zreg list KEY\n"
+                                       "       zreg delete-key KEY\n");
+
+int Usage() { return kLine.Usage(std::cerr); }
 
 int Query(SqliteRegistryStore& store, const std::vector<std::string>& args) {
     const auto values = store.ListValues(args[0]);
@@ -95,6 +95,8 @@ int Run(const std::string& verb, const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = kLine.AnswerStandardOptions({argv + 1, argv + argc}, std::cout)) return *answered;
+    if (argc > 1 && argv[1][0] == '-') return kLine.UnknownOption(argv[1], std::cerr);
     if (argc < 3) return Usage();
     try {
         return Run(argv[1], std::vector<std::string>(argv + 2, argv + argc));

@@ -1,3 +1,4 @@
+#include "common/ProgramLine.h"
 #include "platform/remote/zandrel-remote/RemoteCommands.h"
 
 #include <filesystem>
@@ -21,20 +22,23 @@ constexpr std::size_t kLongestToken = 16384;
 
 using Options = std::map<std::string, std::string>;
 
-int Usage(std::ostream& err) {
-    err << "usage: zandrel-remote add NAME --url URL [--partition P] --user U --token-file F [--ca-file F]\n"
-           "       zandrel-remote remove NAME | select NAME\n"
-           "       zandrel-remote set [--schedule 0|1] [--remote 0|1]\n"
-           "       zandrel-remote show | jobs | cancel ID\n";
-    return kRemoteUsage;
-}
+const quarnet::ProgramLine kLine("zandrel-remote",
+                                  "usage: zandrel-remote add NAME --url URL [--partition P] --user U --token-file F "
+                                  "[--ca-file F]\n"
+                                  "       zandrel-remote remove NAME | select NAME\n"
+                                  "       zandrel-remote set [--schedule 0|1] [--remote 0|1]\n"
+                                  "       zandrel-remote show | jobs | cancel ID\n");
 
-// Options after the first `skip` words, each given once and known.
+int Usage(std::ostream& err) { return kLine.Usage(err); }
+
+// Options after the first `skip` words, each given once and known; one
+// that is not known is named on err.
 bool ParseOptions(const std::vector<std::string>& args, std::size_t skip, std::initializer_list<const char*> known,
-                  Options& options) {
+                  Options& options, std::ostream& err) {
     for (std::size_t i = skip; i < args.size(); i += 2) {
         bool isKnown = false;
         for (const char* option : known) isKnown |= args[i] == option;
+        if (!isKnown && args[i].rfind('-', 0) == 0) err << "zandrel-remote: unknown option " << args[i] << '\n';
         if (!isKnown || i + 1 >= args.size() || options.count(args[i])) return false;
         options[args[i]] = args[i + 1];
     }
@@ -56,7 +60,7 @@ std::string TokenFromFile(const std::string& file) {
 int Add(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostream& out, std::ostream& err) {
     Options options;
     if (args.size() < 2 ||
-        !ParseOptions(args, 2, {"--url", "--partition", "--user", "--token-file", "--ca-file"}, options) ||
+        !ParseOptions(args, 2, {"--url", "--partition", "--user", "--token-file", "--ca-file"}, options, err) ||
         !options.count("--url") || !options.count("--user")) {
         return Usage(err);
     }
@@ -71,7 +75,7 @@ int Add(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostre
 
 int Set(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostream& err) {
     Options options;
-    if (!ParseOptions(args, 1, {"--schedule", "--remote"}, options) || options.empty()) return Usage(err);
+    if (!ParseOptions(args, 1, {"--schedule", "--remote"}, options, err) || options.empty()) return Usage(err);
     for (const auto& [name, value] : options) {
         if (value != "0" && value != "1") return Usage(err);
     }
@@ -169,9 +173,14 @@ int Dispatch(const std::vector<std::string>& args, RemoteProcessing& tool, std::
 
 }  // namespace
 
+std::optional<int> AnswerStandardOptions(const std::vector<std::string>& args, std::ostream& out) {
+    return kLine.AnswerStandardOptions(args, out);
+}
+
 int RunRemoteCommand(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostream& out,
                      std::ostream& err) {
     if (args.empty()) return Usage(err);
+    if (args[0].rfind('-', 0) == 0) return kLine.UnknownOption(args[0], err);
     try {
         return Dispatch(args, tool, out, err);
     } catch (const std::exception& e) {

@@ -15,6 +15,7 @@
 // did not give; for cancel, a job that had already ended); 2 a usage error.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,7 @@ inline constexpr int kRemoteUsage = 2;
 
 int RunRemoteCommand(const std::vector<std::string>& args, RemoteProcessing& tool, std::ostream& out,
                      std::ostream& err);
+// --help and --version, answered before any store is opened.
+std::optional<int> AnswerStandardOptions(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace zandrel::remote

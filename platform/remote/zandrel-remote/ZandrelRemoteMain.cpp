@@ -11,6 +11,9 @@
 #include "platform/remote/zandrel-remote/RemoteCommands.h"
 
 int main(int argc, char** argv) {
+    if (const auto answered = zandrel::remote::AnswerStandardOptions({argv + 1, argv + argc}, std::cout)) {
+        return *answered;
+    }
     try {
         zandrel::registry::SqliteRegistryStore store;
         const zandrel::remote::PasswordConverter converter;
