@@ -232,7 +232,7 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
     // PROJ is asked which transformation it uses while the coordinates are
     // transformed: the report has a PROJ context of its own.
     auto report = std::async(std::launch::async, [&] {
-        return prj::TransformationReport(sourceWkt, outputWkt, CoverTransform::AreaOf(StoredBounds(input), sourceWkt));
+        return prj::TransformationReport::Kept(sourceWkt, outputWkt, CoverTransform::AreaOf(StoredBounds(input), sourceWkt));
     });
     PartialFolder partial(output);
     std::optional<CoverProjection> projection;

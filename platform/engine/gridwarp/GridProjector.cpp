@@ -135,7 +135,7 @@ void GridProjector::Project(const GridRequest& request, MessageList& out, const 
     const std::string outputWkt = prj::SectionWkt(sections.output, request.projectionFile, "OUTPUT");
     DatasetPtr source = OpenInput(request.input, errors);
     prj::CheckInputDescription(request.input, prj::InputKind::Grid, sections.input, out);
-    prj::TransformationReport(sourceWkt, outputWkt, prj::TransformationReport::AreaOf(*source, sourceWkt)).AddTo(out);
+    prj::TransformationReport::Kept(sourceWkt, outputWkt, prj::TransformationReport::AreaOf(*source, sourceWkt)).AddTo(out);
     const OutputGrid plan = PlanOutput(*source, sourceWkt, outputWkt, request, output);
     std::string prjAdf = prj::PrjAdfText(sections.output);
     CheckRoomForOutput(output, plan.spec, prjAdf.size(), freeSpace);

@@ -11,6 +11,7 @@
 
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
+#include "platform/engine/base/KeptResults.h"
 #include "platform/engine/prj/ProjContext.h"
 #include "platform/engine/prj/ProjHandles.h"
 #include "platform/engine/prj/SectionText.h"
@@ -23,6 +24,9 @@ struct TransformationDeleter {
         OGRCoordinateTransformation::DestroyCT(transformation);
     }
 };
+
+// Pairs of systems and areas whose reports are kept for the next request.
+constexpr std::size_t kKeptReports = 16;
 
 // Thrown inside the report only, with what PROJ said.
 struct NotReported {
@@ -174,6 +178,15 @@ TransformationReport::TransformationReport(const std::string& sourceWkt, const s
     } catch (const NotReported& e) {
         failure_ = e.reason;
     }
+}
+
+TransformationReport TransformationReport::Kept(const std::string& sourceWkt, const std::string& targetWkt,
+                                                const std::optional<GeographicArea>& area) {
+    static KeptResults<TransformationReport> kept(kKeptReports);
+    const std::string areaText =
+        area ? CPLSPrintf("%.17g %.17g %.17g %.17g", area->west, area->south, area->east, area->north) : "none";
+    return kept.FindOrKeep(KeyOfTexts({sourceWkt, targetWkt, areaText}),
+                           [&] { return TransformationReport(sourceWkt, targetWkt, area); });
 }
 
 void TransformationReport::Find(const ProjContext& context, const std::string& sourceWkt, const std::string& targetWkt,

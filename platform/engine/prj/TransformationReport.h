@@ -43,6 +43,11 @@ public:
     TransformationReport(const std::string& sourceWkt, const std::string& targetWkt,
                          const std::optional<GeographicArea>& area);
 
+    // The report for these systems and area, kept from an earlier request
+    // when there was one: PROJ's answer depends on them alone.
+    static TransformationReport Kept(const std::string& sourceWkt, const std::string& targetWkt,
+                                     const std::optional<GeographicArea>& area);
+
     // The extent of the grid in degrees of its own geographic system, the area
     // of interest GDAL's warp gives PROJ; nothing when it cannot be computed.
     static std::optional<GeographicArea> AreaOf(GDALDataset& grid, const std::string& wkt);
