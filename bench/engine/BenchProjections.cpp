@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 
 #include "platform/engine/grid/GridWriter.h"
@@ -36,18 +37,33 @@ float Surface(int row, int column) {
     return static_cast<float>(std::sin(row * 0.01) * 100.0 + std::cos(column * 0.003) * 50.0 + column * 0.05);
 }
 
-void WriteSurface(vel::grid::GridWriter& writer, int size) {
-    std::vector<float> rows(static_cast<std::size_t>(size) * kRowsPerWrite);
+// Whole tenths of the surface: from about -1500 to 5500 at 8000 cells a
+// side, well inside Int16, so that GDAL reads the integer grid as Int16.
+std::int32_t IntegerSurface(int row, int column) {
+    return static_cast<std::int32_t>(std::lround(Surface(row, column) * 10.0f));
+}
+
+template <typename Cell, typename Make>
+void WriteSurface(vel::grid::GridWriter& writer, int size, Make make) {
+    std::vector<Cell> rows(static_cast<std::size_t>(size) * kRowsPerWrite);
     for (int first = 0; first < size; first += kRowsPerWrite) {
         const int count = std::min(kRowsPerWrite, size - first);
         for (int r = 0; r < count; ++r) {
-            for (int c = 0; c < size; ++c) rows[static_cast<std::size_t>(r) * size + c] = Surface(first + r, c);
+            for (int c = 0; c < size; ++c) rows[static_cast<std::size_t>(r) * size + c] = make(first + r, c);
         }
         writer.WriteRows(count, rows.data());
     }
 }
 
 }  // namespace
+
+std::optional<BenchCells> BenchCellsNamed(const std::string& name) {
+    if (name == "Float32") return BenchCells::Float32;
+    if (name == "Int16") return BenchCells::Int16;
+    return std::nullopt;
+}
+
+const char* NameOf(BenchCells cells) { return cells == BenchCells::Int16 ? "Int16" : "Float32"; }
 
 const std::vector<BenchProjection>& BenchProjections() {
     static const std::vector<BenchProjection> projections = {
@@ -57,15 +73,18 @@ const std::vector<BenchProjection>& BenchProjections() {
     return projections;
 }
 
-std::filesystem::path WriteBenchInput(const BenchProjection& projection, int size, const std::filesystem::path& folder) {
+std::filesystem::path WriteBenchInput(const BenchProjection& projection, int size, const std::filesystem::path& folder,
+                                      BenchCells cells) {
     vel::grid::GridSpec spec;
     spec.columns = spec.rows = size;
     spec.cellSize = kCellSize;
     spec.left = projection.left;
     spec.top = projection.top;
+    spec.cellType = cells == BenchCells::Int16 ? vel::grid::CellType::Integer : vel::grid::CellType::Float;
     vel::grid::GridWriter writer(folder, spec);
     writer.SetProjectionText(projection.prjAdf);
-    WriteSurface(writer, size);
+    if (cells == BenchCells::Int16) WriteSurface<std::int32_t>(writer, size, IntegerSurface);
+    else WriteSurface<float>(writer, size, Surface);
     writer.Finish();
     std::filesystem::path prj = folder;
     prj += ".prj";
