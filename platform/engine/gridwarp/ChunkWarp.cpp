@@ -51,8 +51,11 @@ bool ChunkWarp::Warp(const WarpChunk& c) {
 
 bool WarpChunksTwoAtATime(const GDALWarpOptions& options, const std::vector<WarpChunk>& chunks,
                           WarpProgress& progress) {
+    // Each warp clones the transformer, PROJ's objects with it: a grid of
+    // one chunk needs one.
+    const std::size_t warpsAtOnce = std::min<std::size_t>(kChunksAtOnce, chunks.size());
     std::vector<std::unique_ptr<ChunkWarp>> warps;
-    for (int i = 0; i < kChunksAtOnce; ++i) {
+    for (std::size_t i = 0; i < warpsAtOnce; ++i) {
         warps.push_back(std::make_unique<ChunkWarp>(options, progress));
         if (!warps.back()->Ready()) return false;
     }
