@@ -3,11 +3,11 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <future>
 #include <thread>
 
 #include "platform/engine/base/EngineError.h"
 #include "platform/engine/coverage/LineShaping.h"
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 namespace {
@@ -69,16 +69,14 @@ void CoverBatchTransform::Apply(const std::vector<std::vector<coverage::Point>*>
     if (workers <= 1) {
         Work(0, lines, 0, lines.size(), shape, failures);
     } else {
-        std::vector<std::future<void>> running;
+        std::vector<threads::PooledThread> running;
         const std::size_t share = (lines.size() + workers - 1) / workers;
         for (std::size_t w = 0; w < workers; ++w) {
             const std::size_t first = w * share, last = std::min(lines.size(), first + share);
             if (first >= last) break;
-            running.push_back(std::async(std::launch::async, [&, w, first, last] {
-                Work(w, lines, first, last, shape, failures);
-            }));
+            running.emplace_back([&, w, first, last] { Work(w, lines, first, last, shape, failures); });
         }
-        for (auto& task : running) task.get();
+        for (threads::PooledThread& task : running) task.Join();
     }
     for (std::size_t i = 0; i < failures.size(); ++i) {
         // The transformation's reason follows "Project: : "; the line's name goes in between.

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <future>
 
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/WarningPrefix.h"
@@ -16,6 +15,7 @@
 #include "platform/engine/coverage/LineShaping.h"
 #include "platform/engine/coverage/RecordFileReader.h"
 #include "platform/engine/prj/ProjBridge.h"
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 namespace {
@@ -84,15 +84,16 @@ private:
     // done; that one is then finished while the new one is transformed.
     void Hand() {
         std::vector<Record> done;
-        if (transforming_.valid()) {
-            transforming_.get();
+        if (transforming_) {
+            transforming_->Join();
+            transforming_.reset();
             done = std::move(inFlight_);
         }
         inFlight_ = std::move(filling_);
         filling_.clear();
         fillingVertices_ = 0;
         if (!inFlight_.empty()) {
-            transforming_ = std::async(std::launch::async, [this] {
+            transforming_.emplace([this] {
                 std::vector<std::vector<Point>*> lines;
                 lines.reserve(inFlight_.size());
                 for (Record& record : inFlight_) lines.push_back(&pointsOf_(record));
@@ -114,7 +115,7 @@ private:
     std::vector<Record> filling_;
     std::size_t fillingVertices_ = 0;
     std::vector<Record> inFlight_;
-    std::future<void> transforming_;
+    std::optional<threads::PooledThread> transforming_;
 };
 
 // Whether the folder's entry at path is the open file itself.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "platform/engine/process/OutputName.h"
 #include "platform/engine/process/OutputPath.h"
 #include "platform/engine/process/PartialFolder.h"
+#include "platform/engine/threads/PooledThread.h"
 
 namespace vel {
 namespace {
@@ -231,8 +231,9 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
 
     // PROJ is asked which transformation it uses while the coordinates are
     // transformed: the report has a PROJ context of its own.
-    auto report = std::async(std::launch::async, [&] {
-        return prj::TransformationReport::Kept(sourceWkt, outputWkt, CoverTransform::AreaOf(StoredBounds(input), sourceWkt));
+    std::optional<prj::TransformationReport> report;
+    threads::PooledThread reporting([&] {
+        report = prj::TransformationReport::Kept(sourceWkt, outputWkt, CoverTransform::AreaOf(StoredBounds(input), sourceWkt));
     });
     PartialFolder partial(output);
     std::optional<CoverProjection> projection;
@@ -244,7 +245,8 @@ void CoverProjector::Project(const CoverRequest& request, const PrecisionRules& 
         projection->Run();
         writer.Finish();
     }
-    report.get().AddTo(out);
+    reporting.Join();
+    report->AddTo(out);
     CommitAndRegister(partial, output, projection->Tables());
     for (const auto& warning : errors.Warnings()) out.Add(std::string(kWarningPrefix) + warning);
     AddResultLines(request, output, precision, *projection, shaping, out);
