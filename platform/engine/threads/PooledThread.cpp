@@ -1,5 +1,6 @@
 #include "platform/engine/threads/PooledThread.h"
 
+#include <pthread.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -99,7 +100,15 @@ public:
     int MostParked() const { return mostParked_; }
 
 private:
-    Park() : mostParked_(std::max(16, 4 * static_cast<int>(std::thread::hardware_concurrency()))) {}
+    Park() : mostParked_(std::max(16, 4 * static_cast<int>(std::thread::hardware_concurrency()))) {
+        // A forked child has none of the parked threads: it starts its own.
+        pthread_atfork([] { OfProcess().mutex_.lock(); }, [] { OfProcess().mutex_.unlock(); },
+                       [] {
+                           Park& park = OfProcess();
+                           park.idle_.clear();
+                           park.mutex_.unlock();
+                       });
+    }
 
     void Serve(Job job) {
         HoldBackTerminationSignals();

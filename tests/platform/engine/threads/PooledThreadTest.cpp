@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -56,6 +58,25 @@ TEST(PooledThreadTest, ItsThreadsHoldBackTheTerminationSignals) {
     PooledThread reading([&] { pthread_sigmask(SIG_BLOCK, nullptr, &mask); });
     reading.Join();
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) EXPECT_TRUE(sigismember(&mask, signal)) << signal;
+}
+
+// A process that forks after its threads were parked, and runs the engine in
+// the child, must not hand the child's work to threads only the parent has.
+TEST(PooledThreadTest, AForkedChildRunsWorkOnThreadsOfItsOwn) {
+    PooledThread([] {}).Join();
+    ASSERT_GT(PooledThread::ParkedThreads(), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a child whose work never runs dies of the alarm
+        bool ran = false;
+        PooledThread work([&] { ran = true; });
+        work.Join();
+        _exit(ran ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST(PooledThreadTest, KeepsNoMoreThanItsLimitParked) {
