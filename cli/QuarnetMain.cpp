@@ -4,6 +4,7 @@
 //   quarnet check-file PATH [--ext EXT] [options] check an input file
 //   quarnet check-output PATH [--mode 1|2] [...]  check an output dataset
 //   quarnet run ...                               run requests on the bundled engine
+//   quarnet history [N]                           the last runs (10 unless N is given)
 
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "cli/CheckEntryCommand.h"
 #include "cli/CheckPrjCommand.h"
 #include "common/ProgramLine.h"
+#include "platform/host/RunHistory.h"
 #ifdef QUARNET_WITH_ENGINE
 #include "cli/BundledEngine.h"
 #include "cli/RunCommand.h"
@@ -27,9 +29,23 @@ const quarnet::ProgramLine kLine("quarnet",
                                   "       quarnet check-file PATH [--ext EXT] [--batch] [--instance ID]\n"
                                   "       quarnet check-output PATH [--mode 1|2] [--batch] [--instance ID]\n"
                                   "       quarnet run --type Grid|Cover --in PATH --out PATH --prj PATH [options]\n"
-                                  "       quarnet run --script FILE\n");
+                                  "       quarnet run --script FILE\n"
+                                  "       quarnet history [N]\n");
 
 int Usage() { return kLine.Usage(std::cerr); }
+
+// The last runs of the user, oldest first, each with its request lines and messages.
+int RunHistoryCommand(const std::vector<std::string>& args) {
+    std::size_t count = 10;
+    if (args.size() > 1) return Usage();
+    if (args.size() == 1) {
+        const std::string& text = args[0];
+        if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return Usage();
+        count = std::stoul(text);
+    }
+    for (const auto& record : zandrel::RunHistory().Last(count)) std::cout << zandrel::RunHistory::Describe(record);
+    return 0;
+}
 
 }  // namespace
 
@@ -42,6 +58,7 @@ int main(int argc, char** argv) {
     try {
         using quarnet::cli::EntryKind;
         if (command == "check-prj") return quarnet::cli::RunCheckPrj(args, std::cout, std::cerr);
+        if (command == "history") return RunHistoryCommand(args);
         if (command == "check-input") return quarnet::cli::RunCheckEntry(EntryKind::Input, args, std::cout, std::cerr);
         if (command == "check-file") return quarnet::cli::RunCheckEntry(EntryKind::File, args, std::cout, std::cerr);
         if (command == "check-output") return quarnet::cli::RunCheckEntry(EntryKind::Output, args, std::cout, std::cerr);

@@ -1,7 +1,11 @@
 #include "request/ProjectRun.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
+#include "platform/host/RunHistory.h"
 #include "resources/ResourceLibrary.h"
 #include "ui/MessageBoxService.h"
 
@@ -19,13 +23,15 @@ public:
     MessageAnswer Show(const MessageBox&) override { return MessageAnswer::Ok; }
 };
 
+int ModeOf(const RunServices& services) {
+    SilentBoxes silent;
+    return GetProcessingMode(services.settings, services.registry, silent, services.bundledEngineFolder);
+}
+
 // Locks for a run that goes anywhere: a local run takes them itself, a remote
 // job takes them on the node around its requests.
-LockList LocksOf(const ProjectRunOptions& options, const std::vector<std::string>& requests) {
+LockList LocksOf(const ProjectRunOptions& options, int mode, const std::vector<std::string>& requests) {
     LockList locks;
-    const RunServices& services = options.services;
-    SilentBoxes silent;
-    const int mode = GetProcessingMode(services.settings, services.registry, silent, services.bundledEngineFolder);
     if (mode != kProcessLocally && mode != kProcessRemotely) return locks;
     ValueTable table;
     for (const auto& values : options.values) table.emplace_back(values.begin(), values.end());
@@ -34,17 +40,44 @@ LockList LocksOf(const ProjectRunOptions& options, const std::vector<std::string
     return locks;
 }
 
+std::string LocalTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+// The user's history of runs; a log that cannot be written costs the run nothing.
+void Remember(const ProjectRunOptions& options, int mode, const ProjectRunResult& run, const std::string& started,
+              double seconds) {
+    std::vector<std::string> lines;
+    for (const auto& request : options.requests) lines.push_back("Project " + request);
+    zandrel::RunRecord record{started, mode == kProcessRemotely ? "remote" : "local", lines, run.result,
+                              run.outputLines, seconds};
+    try {
+        zandrel::RunHistory().Append(record);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 ProjectRunResult RunProject(ProjectRunOptions options) {
     const std::vector<std::string>& requests = options.requests;
-    const LockList locks = LocksOf(options, requests);
+    const std::string started = LocalTime();
+    const auto start = std::chrono::steady_clock::now();
+    const int mode = ModeOf(options.services);
+    const LockList locks = LocksOf(options, mode, requests);
     RequestRunner runner(options.services);
     std::string title = ResText(kTitleId);
     ProjectRunResult run;
     run.result = runner.RunRequests("Project", options.engine, options.messages, requests, title, options.failedRows, locks,
                                     kRefreshWord, kRefreshKind);
     run.outputLines = runner.OutputLines();
+    Remember(options, mode, run, started,
+             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return run;
 }
 

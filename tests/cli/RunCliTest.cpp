@@ -25,6 +25,7 @@ class RunCli : public ::testing::Test {
 protected:
     RunCli() {
         setenv("ZANDREL_REGISTRY_DIR", (dir_ / "registry").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir_ / "state").c_str(), 1);
         std::ofstream(prj_) << "INPUT\nPROJECTION UTM\nZONE 13\nUNITS METERS\nDATUM NAD83\nPARAMETERS\n"
                                "OUTPUT\nPROJECTION GEOGRAPHIC\nUNITS DD\nDATUM NAD83\nPARAMETERS\nEND\n";
     }
@@ -67,6 +68,13 @@ TEST_F(RunCli, ProjectsARealGridAndReportsIt) {
     EXPECT_EQ(again.status, 2) << "the output exists now";
     EXPECT_NE(again.output.find("already exists"), std::string::npos) << again.output;
     EXPECT_EQ(RunCommand(Quarnet("run --type Grid --in " + input.string() + " 2>/dev/null")).status, 2);
+
+    // The run, and only it (the refused ones ran nothing), is in the user's history.
+    const auto history = RunCommand(Quarnet("history"));
+    EXPECT_EQ(history.status, 0);
+    EXPECT_EQ(history.output.rfind("  local  succeeded  "), history.output.find("  local  succeeded  ")) << history.output;
+    EXPECT_NE(history.output.find("\n    Project Grid " + input.string() + " " + output.string()), std::string::npos)
+        << history.output;
 }
 
 TEST_F(RunCli, TwoRunsOnOneOutputOneProjectsTheOtherIsRefusedByItsLock) {

@@ -32,6 +32,7 @@
 #include "platform/host/qt/JobWatch.h"
 #include "platform/host/qt/QtPictureLibrary.h"
 #include "platform/host/qt/RemoteProcessingWindow.h"
+#include "platform/host/qt/RunHistoryWindow.h"
 #include "platform/host/qt/ZandrelHook.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -263,6 +264,7 @@ void ZandrelWindow::BuildMenus() {
 
     QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->addAction(tr("&Remote Processing..."), this, [this] { OpenRemoteProcessing(); });
+    tools->addAction(tr("Run &History..."), this, [this] { OpenRunHistory(); })->setObjectName("actRunHistory");
 
     QMenu* options = menuBar()->addMenu(tr("&Options"));
     QAction* onTop = options->addAction(tr("Tool windows stay on &top"));
@@ -380,6 +382,18 @@ RemoteProcessingWindow& ZandrelWindow::OpenRemoteProcessing() {
     remoteProcessing_->activateWindow();
     remoteProcessing_->Refresh();
     return *remoteProcessing_;
+}
+
+RunHistoryWindow& ZandrelWindow::OpenRunHistory() {
+    if (runHistory_ == nullptr) {
+        runHistory_ = new RunHistoryWindow(RunHistory(), this);
+        runHistory_->setWindowFlag(Qt::Window);
+    }
+    runHistory_->Refresh();
+    runHistory_->show();
+    runHistory_->raise();
+    runHistory_->activateWindow();
+    return *runHistory_;
 }
 
 void ZandrelWindow::ReportToolFailure(const HostedTool& tool, const std::exception& error) {

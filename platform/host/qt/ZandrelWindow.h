@@ -32,6 +32,7 @@ class CatalogModel;
 class CatalogSelection;
 class JobWatch;
 class RemoteProcessingWindow;
+class RunHistoryWindow;
 class HostInstance;
 class ZandrelHook;
 struct HostedTool;
@@ -68,6 +69,8 @@ public:
     bool RunToolNamed(const QString& name);
     // Tools > Remote Processing: the host's window for it, shown and in front.
     RemoteProcessingWindow& OpenRemoteProcessing();
+    // Tools > Run History: the user's last runs.
+    RunHistoryWindow& OpenRunHistory();
     // The watch over the user's remote jobs, and the notice in the status bar
     // of the last one that ended (hidden while there is none).
     JobWatch& Jobs() { return *jobs_; }
@@ -117,6 +120,7 @@ private:
     QPushButton* jobNotice_ = nullptr;
     long noticedJob_ = 0;
     RemoteProcessingWindow* remoteProcessing_ = nullptr;
+    RunHistoryWindow* runHistory_ = nullptr;
 };
 
 }  // namespace zandrel

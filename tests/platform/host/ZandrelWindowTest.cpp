@@ -5,7 +5,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTimer>
@@ -22,6 +26,8 @@
 #include "platform/components/ComponentLibraryFile.h"
 #include "platform/components/ComponentRegistry.h"
 #include "platform/host/HostHelp.h"
+#include "platform/host/RunHistory.h"
+#include "platform/host/qt/RunHistoryWindow.h"
 #include "platform/host/HostInstance.h"
 #include "platform/host/ToolLoader.h"
 #include "platform/host/catalog/CatalogModel.h"
@@ -198,6 +204,31 @@ TEST_F(ZandrelWindowTest, TheHelpMenuOpensTheOverviewAndTellsTheVersions) {
     const QString about = ZandrelWindow::AboutText();
     EXPECT_TRUE(about.contains(QString("GDAL ") + GDALVersionInfo("RELEASE_NAME"))) << about.toStdString();
     EXPECT_TRUE(about.contains("PROJ ")) << about.toStdString();
+}
+
+// Tools > Run History lists the user's runs, newest first, and copies the
+// request lines of the one chosen.
+TEST_F(ZandrelWindowTest, TheRunHistoryListsTheRunsAndCopiesTheirRequestLines) {
+    const quarnet::testing::TempDir state;
+    const char* before = std::getenv("XDG_STATE_HOME");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    RunHistory history;
+    history.Append({"2027-01-03 20:00:00", "local", {"Project Grid /a /b /p.prj # # # #"}, 0, {"Project: done."}, 1.0});
+    history.Append({"2027-01-03 20:01:00", "remote", {"Project  Cover /c /d /p.prj", "Project  Cover /e /f /p.prj"}, 2,
+                    {"Project: /c is no coverage."}, 0.2});
+    RunHistoryWindow& window = window_->OpenRunHistory();
+    auto* runs = window.findChild<QListWidget*>("lstRuns");
+    ASSERT_EQ(runs->count(), 2);
+    EXPECT_TRUE(runs->item(0)->text().startsWith("2027-01-03 20:01:00  remote  failed  Project  Cover /c")) << runs->item(0)->text().toStdString();
+    EXPECT_TRUE(window.findChild<QPlainTextEdit*>("txtRun")->toPlainText().contains("Project: /c is no coverage."));
+    window.findChild<QPushButton*>("cmdCopyRequests")->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Project  Cover /c /d /p.prj\nProject  Cover /e /f /p.prj\n");
+    if (before != nullptr) {
+        setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    } else {
+        unsetenv("XDG_STATE_HOME");
+    }
 }
 
 }  // namespace
