@@ -1,5 +1,7 @@
 #include "platform/engine/Engine.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <utility>
@@ -71,7 +73,24 @@ void Engine::RunPrecision(const std::string& arguments, MessageList& out) {
     out.Add("Precision: new coverages " + precisionNew_ + ", derived coverages " + precisionDerived_ + ".");
 }
 
+namespace {
+
+// The engine's threads stay parked between requests, each keeping the
+// allocator's arena it used: what a request freed there goes back to the
+// system when the request ends, so that a run of many requests holds what
+// the running one needs rather than growing with each.
+class FreedMemoryReturned {
+public:
+    FreedMemoryReturned() = default;
+    ~FreedMemoryReturned() { malloc_trim(0); }
+    FreedMemoryReturned(const FreedMemoryReturned&) = delete;
+    FreedMemoryReturned& operator=(const FreedMemoryReturned&) = delete;
+};
+
+}  // namespace
+
 void Engine::RunProject(const std::string& arguments, MessageList& out) {
+    const FreedMemoryReturned returned;
     const std::vector<std::string> words = Words(arguments);
     if (words.empty()) throw EngineError("Usage: PROJECT <COVER | GRID | FILE> <in> <out> {projection_file}");
     const std::string kind = AsciiUpper(words[0]);
