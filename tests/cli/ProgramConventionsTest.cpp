@@ -10,7 +10,7 @@ namespace {
 using testing::RunCommand;
 
 TEST(ProgramConventions, HelpVersionAndAnUnknownOption) {
-    for (const char* program : {"quarnet", "zandrel", "zreg", "zregsvr", "wexmarl", "zandrel-remote", "quarnet-install"}) {
+    for (const char* program : {"quarnet", "vel", "zandrel", "zreg", "zregsvr", "wexmarl", "zandrel-remote", "quarnet-install"}) {
         const std::string path = std::string(QUARNET_BIN_DIR) + "/" + program;
         // No display: the Qt programs answer before they make their application.
         const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb ";

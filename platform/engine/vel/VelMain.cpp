@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "common/ProgramLine.h"
 #include "platform/engine/api/MessageList.h"
 #include "platform/engine/api/VelAutomationServer.h"
 #include "platform/engine/vel/RunFile.h"
@@ -24,12 +25,22 @@
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: vel [-q] -c LINE\n       vel [-q] run FILE\n";
-    return 2;
-}
+const quarnet::ProgramLine kLine("vel", "usage: vel [-q] -c LINE\n       vel [-q] run FILE\n");
+
+int Usage() { return kLine.Usage(std::cerr); }
 
 bool IsQuiet(const std::string& word) { return word == "-q" || word == "--quiet"; }
+
+// The first word that is an option vel does not know, if any: the words
+// before the line or the file are -q and -c.
+std::optional<std::string> UnknownOptionIn(int argc, char** argv) {
+    for (int i = 1; i < argc && i <= 2; ++i) {
+        const std::string word = argv[i];
+        if (word.size() < 2 || word.front() != '-' || IsQuiet(word) || word == "-c") continue;
+        return word;
+    }
+    return std::nullopt;
+}
 
 constexpr const char* kFailedLineMark = "vel: the line above failed";
 
@@ -55,6 +66,8 @@ bool RunLine(vel::VelAutomationServer& engine, const std::string& line, vel::Ter
 void ReturnLargeBuffersWhenFreed() { mallopt(M_MMAP_THRESHOLD, 4 << 20); }
 
 int main(int argc, char** argv) {
+    if (const auto answered = kLine.AnswerStandardOptions({argv + 1, argv + argc}, std::cout)) return *answered;
+    if (const auto unknown = UnknownOptionIn(argc, argv)) return kLine.UnknownOption(*unknown, std::cerr);
     const bool quiet = argc > 1 && IsQuiet(argv[1]);
     if (argc != (quiet ? 4 : 3)) return Usage();
     const std::string mode = argv[quiet ? 2 : 1];
