@@ -32,6 +32,7 @@
 
 #include <gdal_priv.h>
 
+#include "bench/engine/BenchFigures.h"
 #include "bench/engine/BenchProjections.h"
 #include "bench/engine/ChildRun.h"
 #include "bench/engine/ScopedVariable.h"
@@ -131,13 +132,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-double Median(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 template <typename Field>
 double MedianOf(const std::vector<ChildRun>& runs, Field field) {
     std::vector<double> values;
@@ -153,14 +147,6 @@ std::string LastLines(const fs::path& log, std::size_t count) {
     for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
         text += "    " + lines[i] + "\n";
     }
-    return text;
-}
-
-std::string LoadAverage() {
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3) return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
     return text;
 }
 
@@ -317,14 +303,6 @@ void PrintMachine(const Options& options) {
     }
 }
 
-fs::path MakeWorkFolder(const Options& options) {
-    const fs::path work = options.work.empty()
-                              ? fs::temp_directory_path() / ("quarnet-bench-" + std::to_string(getpid()))
-                              : options.work;
-    fs::create_directories(work);
-    return work;
-}
-
 bool MethodChosen(const Options& options, const Method& method) {
     return options.method.empty() || std::string(method.name).rfind(options.method, 0) == 0 ||
            std::string(method.engineWord).rfind(options.method, 0) == 0;
@@ -363,7 +341,7 @@ int main(int argc, char** argv) {
     GDALAllRegister();
     CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
     const fs::path vel = fs::canonical("/proc/self/exe").parent_path() / "vel";
-    const fs::path work = MakeWorkFolder(options);
+    const fs::path work = MakeWorkFolder(options.work, "quarnet-bench");
     try {
         PrintMachine(options);
         PrintHeading();

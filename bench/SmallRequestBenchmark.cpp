@@ -28,6 +28,7 @@
 #include <gdal_priv.h>
 #include <gdal_utils.h>
 
+#include "bench/engine/BenchFigures.h"
 #include "bench/engine/BenchProjections.h"
 #include "bench/engine/ChildRun.h"
 #include "tests/support/GdalwarpOnto.h"
@@ -76,24 +77,10 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return argc % 2 == 1;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 double CpuSecondsOfThisProcess() {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-}
-
-std::string LoadAverage() {
-    double load[3] = {};
-    if (getloadavg(load, 3) != 3) return "unknown";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", load[0], load[1], load[2]);
-    return text;
 }
 
 fs::path VelOutput(const fs::path& work, int request) { return work / "vel" / ("g" + std::to_string(request)); }
@@ -256,14 +243,6 @@ void PrintTimes(const Options& options, const Times& times) {
                 Median(times.velCpu) * per, Median(times.gdalCpu) * per);
 }
 
-fs::path MakeWorkFolder(const Options& options) {
-    const fs::path work = options.work.empty()
-                              ? fs::temp_directory_path() / ("quarnet-bench-small-" + std::to_string(getpid()))
-                              : options.work;
-    fs::create_directories(work);
-    return work;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -272,7 +251,7 @@ int main(int argc, char** argv) {
     GDALAllRegister();
     CPLSetConfigOption("GDAL_PAM_ENABLED", "NO");
     const fs::path vel = fs::canonical("/proc/self/exe").parent_path() / "vel";
-    const fs::path work = MakeWorkFolder(options);
+    const fs::path work = MakeWorkFolder(options.work, "quarnet-bench-small");
     try {
         std::printf("%ld cores, load average %s; %d requests of a %d x %d Float32 grid, UTM to geographic, Bilinear; "
                     "median of %d round(s), vel and GDALWarp alternating first\n",

@@ -1,8 +1,8 @@
 #include "execution/RemoteJobs.h"
 
-#include <ctime>
 #include <fstream>
 
+#include "common/LocalTimeText.h"
 #include "datasets/ToolSettings.h"
 #include "execution/DataLocks.h"
 #include "execution/PrecisionCommand.h"
@@ -23,13 +23,6 @@ namespace {
 constexpr int kAccepted = 0;
 constexpr int kRefused = 2;
 constexpr const char* kNotSet = "-99";
-
-std::string CurrentTime() {
-    const std::time_t now = std::time(nullptr);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-    return text;
-}
 
 }  // namespace
 
@@ -153,7 +146,7 @@ void RemoteJobs::RecordScheduledJob(long requestId, const std::string& title, co
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream history(file, std::ios::app | std::ios::binary);
-    history << requestId << ',' << title << ',' << (executionTime.empty() ? CurrentTime() : executionTime)
+    history << requestId << ',' << title << ',' << (executionTime.empty() ? LocalTimeText() : executionTime)
             << ",Scheduled," << connection << "\r\n";
 }
 

@@ -1,8 +1,8 @@
 #include "request/ProjectRun.h"
 
 #include <chrono>
-#include <ctime>
 
+#include "common/LocalTimeText.h"
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
 #include "platform/host/RunHistory.h"
@@ -40,15 +40,6 @@ LockList LocksOf(const ProjectRunOptions& options, int mode, const std::vector<s
     return locks;
 }
 
-std::string LocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    return text;
-}
-
 // The user's history of runs; a log that cannot be written costs the run nothing.
 void Remember(const ProjectRunOptions& options, int mode, const ProjectRunResult& run, const std::string& started,
               double seconds) {
@@ -66,7 +57,7 @@ void Remember(const ProjectRunOptions& options, int mode, const ProjectRunResult
 
 ProjectRunResult RunProject(ProjectRunOptions options) {
     const std::vector<std::string>& requests = options.requests;
-    const std::string started = LocalTime();
+    const std::string started = LocalTimeText();
     const auto start = std::chrono::steady_clock::now();
     const int mode = ModeOf(options.services);
     const LockList locks = LocksOf(options, mode, requests);

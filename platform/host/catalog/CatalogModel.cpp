@@ -217,10 +217,9 @@ CatalogItem* CatalogModel::DeepestItemOn(const fs::path& relative, bool fetchOnT
     return item;
 }
 
-void CatalogModel::Watch(const CatalogItem* folder) {
-    const QString path = ToQString(folder->Path());
-    if (!watcher_.directories().contains(path)) watcher_.addPath(path);
-}
+// A folder read again after its item went and came back is watched already:
+// the watcher leaves it as it is.
+void CatalogModel::Watch(const CatalogItem* folder) { watcher_.addPath(ToQString(folder->Path())); }
 
 void CatalogModel::NoteChange(const QString& folder) {
     changed_.insert(folder);
