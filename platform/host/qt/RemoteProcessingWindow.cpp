@@ -367,13 +367,14 @@ void RemoteProcessingWindow::ShowJobDetails(long requestId) {
     const auto row = std::find_if(rows.rbegin(), rows.rend(),
                                   [&](const remote::JobRow& r) { return r.record.requestId == requestId; });
     if (row == rows.rend()) return;
-    const auto folder = remote::FindJobFolder(tool_.JobsFolder(), requestId);
+    const auto jobsFolder = tool_.JobsFolder();
+    const auto folder = remote::FindJobFolder(jobsFolder, requestId);
     if (folder.empty()) {
         QMessageBox::information(this, tr("Job %1").arg(requestId),
                                  tr("The folder of job %1 is not in the jobs folder %2 any more: there is nothing to "
                                     "show of its outcome.")
                                      .arg(requestId)
-                                     .arg(Q(tool_.JobsFolder().string())));
+                                     .arg(Q(jobsFolder.string())));
         return;
     }
     const JobSummary summary{requestId, StateOf(*row).toStdString(), row->record.title, row->record.connection,
