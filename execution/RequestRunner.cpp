@@ -1,5 +1,6 @@
 #include "execution/RequestRunner.h"
 
+#include <chrono>
 #include <memory>
 
 #include "common/AsciiText.h"
@@ -81,6 +82,8 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
                                FailedRowView* failedRows, const LockList& lockList, int refreshWord, int refreshKind) {
     messages.RemoveAll();
     output_.clear();
+    const auto started = std::chrono::steady_clock::now();
+    runSeconds_ = 0;
     int result = kRunSucceeded;
     int lastFailedRow = 0;
     long requestId = 0;
@@ -96,6 +99,7 @@ int RequestRunner::RunRequests(const std::string& commandName, vel::VelAutomatio
         ShowUnknownMode(services_.boxes, mode);
         return kRunFailed;
     }
+    runSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (title.empty()) title = commandName;
     if (services_.settings.Read(settings::kRemoteSection, settings::kProcessRemotely, "0") != "1") {
         services_.reporter.ShowRunResult(title, result, output_, failedRows, lastFailedRow);

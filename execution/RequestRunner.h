@@ -65,8 +65,12 @@ public:
 
     // The output lines of the last run, as ShowRunResult got them.
     const std::vector<std::string>& OutputLines() const { return output_; }
+    // How long the last run took to run or send its requests, without the
+    // time the user then took over the question about its messages.
+    double RunSeconds() const { return runSeconds_; }
 
 private:
+    double runSeconds_ = 0;
     int SubmitRemotely(const std::string& commandName, vel::VelAutomationServer& engine,
                        const std::vector<std::string>& requests, const std::string& title, const LockList& lockList,
                        long& requestId);

@@ -1,7 +1,5 @@
 #include "request/ProjectRun.h"
 
-#include <chrono>
-
 #include "common/LocalTimeText.h"
 #include "execution/DataLocks.h"
 #include "execution/ProcessingMode.h"
@@ -58,7 +56,6 @@ void Remember(const ProjectRunOptions& options, int mode, const ProjectRunResult
 ProjectRunResult RunProject(ProjectRunOptions options) {
     const std::vector<std::string>& requests = options.requests;
     const std::string started = LocalTimeText();
-    const auto start = std::chrono::steady_clock::now();
     const int mode = ModeOf(options.services);
     const LockList locks = LocksOf(options, mode, requests);
     RequestRunner runner(options.services);
@@ -67,8 +64,7 @@ ProjectRunResult RunProject(ProjectRunOptions options) {
     run.result = runner.RunRequests("Project", options.engine, options.messages, requests, title, options.failedRows, locks,
                                     kRefreshWord, kRefreshKind);
     run.outputLines = runner.OutputLines();
-    Remember(options, mode, run, started,
-             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    Remember(options, mode, run, started, runner.RunSeconds());
     return run;
 }
 
